@@ -1,0 +1,146 @@
+// Our 2D engine's interface: window, frame loop, textures, quads and lines, input, log.
+// Two backends sit behind it: a borderless SDL window, and a headless offscreen surface for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int HGE_VERSION = 0x180;
+
+using HTEXTURE = std::uintptr_t; // 0: no texture
+using HWND = void*;              // the native window (an SDL_Window*); nullptr in the headless backend
+
+using hgeCallback = bool (*)();
+// Window-message callback (state 100): (window, message, wParam, lParam) -> handled.
+using hgeDeviceMessageCallback = bool (*)(HWND window, unsigned message, std::uintptr_t wParam,
+                                          std::intptr_t lParam);
+
+enum hgeBoolState { HGE_WINDOWED, HGE_DONTSUSPEND, HGE_HIDEMOUSE, HGE_USESOUND };
+enum hgeFuncState { HGE_FRAMEFUNC, HGE_RENDERFUNC };
+enum hgeIntState { HGE_SCREENWIDTH, HGE_SCREENHEIGHT, HGE_SCREENBPP, HGE_FPS };
+enum hgeStringState { HGE_TITLE, HGE_LOGFILE };
+enum hgeHwndState { HGE_HWND };
+enum hgeDeviceMessageState { HGE_DEVICEMESSAGEFUNC = 100 };
+
+// The device-change message and its two notices, as the device-message callback receives them.
+inline constexpr unsigned WM_DEVICECHANGE = 0x0219;
+inline constexpr std::uintptr_t DBT_DEVICEARRIVAL = 0x8000;
+inline constexpr std::uintptr_t DBT_DEVICEREMOVECOMPLETE = 0x8004;
+inline constexpr std::uint32_t DBT_DEVTYP_DEVICEINTERFACE = 5;
+
+// The broadcast header that lParam points to for a device notice.
+struct DEV_BROADCAST_DEVICEINTERFACE {
+    std::uint32_t dbcc_size;
+    std::uint32_t dbcc_devicetype; // DBT_DEVTYP_DEVICEINTERFACE for HID interfaces
+    std::uint32_t dbcc_reserved;
+    char dbcc_name[256];           // the interface's device path, terminated
+};
+
+// Blend modes: colour modulation and alpha blending is the only one the tool uses.
+inline constexpr int BLEND_DEFAULT = 0;
+
+inline constexpr int HGEK_LBUTTON = 0x01;
+inline constexpr int HGEK_RBUTTON = 0x02;
+inline constexpr int HGEK_ESCAPE = 0x1B;
+
+struct hgeVertex {
+    float x, y;     // window pixels
+    float z;        // depth, 0 to 1 (accepted, not used for ordering: drawing order decides)
+    std::uint32_t col; // ARGB
+    float tx, ty;   // texture coordinates, 0 to 1
+};
+
+struct hgeQuad {
+    hgeVertex v[4]; // top-left, top-right, bottom-right, bottom-left
+    HTEXTURE tex;   // 0: untextured
+    int blend;
+};
+
+// What the user did during one frame, in window pixels; the one record both backends fill.
+struct hgeFrameInput {
+    float mouseX = 0;
+    float mouseY = 0;
+    bool mouseOver = false;
+    bool leftButton = false;
+    bool rightButton = false;
+    int wheel = 0; // notches this frame, positive away from the user
+    int key = 0;   // key pressed this frame (HGEK_ESCAPE), 0 for none
+};
+
+class HGE {
+public:
+    virtual ~HGE() = default;
+
+    // Drops one reference; the engine is destroyed with the last.
+    virtual void Release() = 0;
+
+    virtual void System_SetState(hgeBoolState state, bool value) = 0;
+    virtual void System_SetState(hgeFuncState state, hgeCallback value) = 0;
+    virtual void System_SetState(hgeIntState state, int value) = 0;
+    virtual void System_SetState(hgeStringState state, const char* value) = 0;
+    virtual void System_SetState(hgeDeviceMessageState state, hgeDeviceMessageCallback value) = 0;
+    virtual HWND System_GetState(hgeHwndState state) = 0;
+    virtual int System_GetState(hgeIntState state) = 0;
+
+    // captioned false: a borderless window sized to exactly the screen size. Logs "Application: %s" first.
+    virtual bool System_Initiate(bool captioned = true) = 0;
+    // Runs frame and render functions until the frame function returns true.
+    virtual bool System_Start() = 0;
+    virtual void System_Shutdown() = 0;
+    virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
+
+    // Device notices, from any thread: delivered to the state-100 callback between frames.
+    virtual void System_PostDeviceChange(std::uintptr_t notice, const std::string& devicePath) = 0;
+
+    virtual int Input_GetKey() = 0;
+    virtual bool Input_IsMouseOver() = 0;
+    virtual void Input_GetMousePos(float* x, float* y) = 0;
+    virtual bool Input_GetKeyState(int key) = 0;
+    virtual int Input_GetMouseWheel() = 0;
+
+    virtual bool Gfx_BeginScene(HTEXTURE target = 0) = 0;
+    virtual void Gfx_EndScene() = 0;
+    virtual void Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color = 0xFFFFFFFF,
+                                float z = 0.5f) = 0;
+    virtual void Gfx_RenderQuad(const hgeQuad* quad) = 0;
+
+    virtual HTEXTURE Texture_Load(const void* data, std::uint32_t size, bool mipmap = false) = 0;
+    virtual HTEXTURE Texture_Load(const char* filename, bool mipmap = false) = 0;
+    virtual void Texture_Free(HTEXTURE texture) = 0;
+    // original true: the image's own size; false: the texture's (the same here, textures are not padded).
+    virtual int Texture_GetWidth(HTEXTURE texture, bool original = false) = 0;
+    virtual int Texture_GetHeight(HTEXTURE texture, bool original = false) = 0;
+    // Read-only lock of the whole texture: width x height 32-bit ARGB pixels, rows top to bottom.
+    virtual std::uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly = true) = 0;
+    virtual void Texture_Unlock(HTEXTURE texture) = 0;
+};
+
+// Creates the engine (or adds a reference to the one that exists) with the selected backend.
+HGE* hgeCreate(int version);
+
+enum class hgeBackend { Window, Headless };
+// Chooses the backend of the next hgeCreate; the window is the default.
+void hgeSelectBackend(hgeBackend backend);
+
+// The headless backend's controls, for tests and benchmarks; nullptr unless it is the running engine.
+class hgeHeadless {
+public:
+    virtual ~hgeHeadless() = default;
+    // Input of the next frame.
+    virtual void SetFrameInput(const hgeFrameInput& input) = 0;
+    // Delivers pending device notices and user-interface tasks, then runs one frame and its render
+    // function; returns what the frame function returned.
+    virtual bool StepFrame() = 0;
+    // The last rendered frame.
+    virtual std::uint32_t ReadPixel(int x, int y) = 0; // ARGB
+    virtual bool SavePng(const std::string& path) = 0;
+    // Window rectangle the tool set, for checking drags.
+    virtual int WindowLeft() = 0;
+    virtual int WindowTop() = 0;
+};
+hgeHeadless* hgeGetHeadless();
+
+// The color helpers of the engine's API.
+constexpr std::uint32_t ARGB(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
