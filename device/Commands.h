@@ -1,0 +1,43 @@
+// The controller's requests: "KORVA" framing, response matching, and the operations built on them.
+#pragma once
+
+#include <cstdint>
+
+#include "device/ControllerLink.h"
+
+namespace device {
+
+inline constexpr std::uint8_t kCodeEnableInputReports = 0x01;
+inline constexpr std::uint8_t kCodeDisableInputReports = 0x02;
+inline constexpr std::uint8_t kCodeGetFirmwareVersion = 0x03;
+inline constexpr std::uint8_t kCodeReadFlash = 0x0E;
+inline constexpr std::uint8_t kCodeWriteFlash = 0x0F;
+inline constexpr std::uint8_t kCodeEraseFlash = 0x10;
+inline constexpr std::uint8_t kCodeWriteRadioState = 0x16;
+inline constexpr std::uint8_t kCodeResetController = 0x17;
+inline constexpr std::uint8_t kCodeGetFlashCrc = 0x18;
+
+inline constexpr std::uint32_t kFlashPageSize = 4096;
+inline constexpr std::uint32_t kMemoryMapFlashBase = 0x200000; // flash offset X lies at 0x200000 + X
+inline constexpr std::uint32_t kFirmwareBodyMemoryAddress = 0x220010;
+
+// Fills a 32-byte request payload: magic, code, zeros.
+void FrameRequest(std::uint8_t* payload, std::uint8_t code);
+// A response answers the request when its bytes 0-4 are the magic and byte 5 is the code.
+bool CheckResponse(const std::uint8_t* response, std::uint8_t code);
+bool GetResponse(ControllerLink& link, std::uint8_t code, std::uint8_t* buffer /* 64 bytes */);
+
+bool EnableInputReports(ControllerLink& link);
+bool DisableInputReports(ControllerLink& link);
+bool GetFirmwareVersion(ControllerLink& link, int& version);
+bool WriteRadioState(ControllerLink& link);
+enum class ResetWait { None, ThreeSeconds };
+bool ResetController(ControllerLink& link, ResetWait wait);
+bool GetFlashCrc(ControllerLink& link, std::uint32_t length, std::uint32_t& crc);
+
+bool ReadFlash(ControllerLink& link, std::uint32_t offset, std::uint8_t* destination, std::uint32_t length);
+bool WriteFlash(ControllerLink& link, std::uint32_t offset, const std::uint8_t* source, std::uint32_t length,
+                Progress progress);
+bool EraseFlash(ControllerLink& link, std::uint32_t offset, std::uint32_t length);
+
+} // namespace device
