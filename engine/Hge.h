@@ -42,6 +42,7 @@ inline constexpr int BLEND_DEFAULT = 0;
 inline constexpr int HGEK_LBUTTON = 0x01;
 inline constexpr int HGEK_RBUTTON = 0x02;
 inline constexpr int HGEK_ESCAPE = 0x1B;
+inline constexpr int HGEK_F9 = 0x78; // the demo's unplug / replug key
 
 struct hgeVertex {
     float x, y;     // window pixels
@@ -64,7 +65,7 @@ struct hgeFrameInput {
     bool leftButton = false;
     bool rightButton = false;
     int wheel = 0; // notches this frame, positive away from the user
-    int key = 0;   // key pressed this frame (HGEK_ESCAPE), 0 for none
+    int key = 0;   // key pressed this frame (HGEK_ESCAPE, HGEK_F9), 0 for none
 };
 
 class HGE {
