@@ -1,0 +1,24 @@
+// Following the controller: opening and reading it on arrival, closing it on removal and at shutdown.
+#pragma once
+
+#include <memory>
+
+#include "device/ControllerLink.h"
+
+// The open link, or none. User-interface thread only; a worker keeps its own reference.
+std::shared_ptr<device::ControllerLink> CurrentLink();
+
+// devicePath: the path an arrival notice names, or nullptr to search every HID interface.
+void AttachController(const char* devicePath);
+
+// Drops the link; a worker still using it sees its transfers fail and the link closes when it lets go.
+void DetachController();
+
+// At exit: input reports off, queue flushed, the controller reset without the pause, the link closed.
+void ShutdownControllerLink();
+
+// The state machine's handlers for a controller that arrived or left.
+void SetAttachmentHooks(void (*controllerArrived)(), void (*controllerLeft)());
+
+// Back to start-up values: no link, no hooks.
+void ResetAttachmentState();
