@@ -1,0 +1,111 @@
+// The firmware upgrade: the signature clear on the user-interface thread and the worker that reprograms.
+#include "controller/FirmwareUpgrade.h"
+
+#include <vector>
+
+#include "controller/Attachment.h"
+#include "controller/FirmwareImage.h"
+#include "controller/WorkerThread.h"
+#include "core/Clock.h"
+#include "core/Crc32.h"
+#include "core/Log.h"
+#include "core/SharedState.h"
+#include "device/Commands.h"
+
+namespace {
+
+constexpr int kStartPauseMilliseconds = 750;
+constexpr int kFailurePauseMilliseconds = 15000;
+constexpr int kSuccessPauseMilliseconds = 1000;
+
+// Steps 5 to 11 of an upgrade; the reason of the first that fails, or nullptr when all succeed.
+const char* Reprogram(device::ControllerLink& link, const std::vector<std::uint8_t>& buffer,
+                      std::uint32_t bodyLength) {
+    if (!device::WriteRadioState(link)) {
+        return "Write Radio state failed";
+    }
+    statusLine = "Erasing Flash";
+    if (!device::EraseFlash(link, kFirmwareFlashOffset, kFirmwareAreaSize)) {
+        return "Erasing flash failed";
+    }
+    statusLine = "Reprogramming firmware...";
+    const std::uint8_t* body = buffer.data() + kFirmwareHeaderSize;
+    if (!device::WriteFlash(link, kFirmwareBodyFlashOffset, body, bodyLength, device::Progress::Report)) {
+        return "Reprogramming firmware failed";
+    }
+    statusLine = "Checking data...";
+    std::uint32_t controllerCrc = 0;
+    if (!device::GetFlashCrc(link, bodyLength, controllerCrc)) {
+        return "CRC generation failed";
+    }
+    // The header goes last and only over a verified body: a signed area always holds a whole image.
+    if (core::Crc32(body, bodyLength) != controllerCrc) {
+        return "CRC check failed";
+    }
+    if (!device::WriteFlash(link, kFirmwareFlashOffset, buffer.data(), kFirmwareHeaderSize,
+                            device::Progress::Silent)) {
+        return "Writing signature failed";
+    }
+    core::LogLine("ReprogramFirmwareComplete - Reset");
+    if (!device::ResetController(link, device::ResetWait::ThreeSeconds)) {
+        return "Software reset failed";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ClearSignatureAndReset() {
+    const auto link = CurrentLink();
+    static constexpr std::uint8_t zeros[kFirmwareHeaderSize] = {};
+    if (!link || !device::WriteRadioState(*link) ||
+        !device::WriteFlash(*link, kFirmwareFlashOffset, zeros, sizeof zeros, device::Progress::Silent)) {
+        statusLine = "ID clear - flash write error";
+        return false;
+    }
+    if (!device::ResetController(*link, device::ResetWait::ThreeSeconds)) {
+        statusLine = "Unable to reset device";
+        return false;
+    }
+    progressPercent = 0;
+    statusLine = "";
+    return true;
+}
+
+void StartFirmwareUpgrade() {
+    titleLine = "Updating Controller Firmware";
+    currentState = STATE_FIRMWARE_UPDATE;
+    StartWorker([link = CurrentLink()] { FirmwareWorker(link); });
+}
+
+void FirmwareWorker(std::shared_ptr<device::ControllerLink> link) {
+    progressPercent = 0;
+    statusLine = "Initialising Firmware Upgrade";
+    core::PauseFor(kStartPauseMilliseconds);
+    int endPause = kFailurePauseMilliseconds;
+
+    // The image rounded up to whole 4-byte words, zero-filled; the body is that less its header.
+    const data::Bytes image = FirmwareImage();
+    std::vector<std::uint8_t> buffer(image.begin(), image.end());
+    buffer.resize(image.size() + 4, 0);
+    const auto bodyLength = static_cast<std::uint32_t>((image.size() + 3) / 4 * 4 - kFirmwareHeaderSize);
+
+    const char* reason = "Write Radio state failed";
+    if (link) {
+        // The body's burst shows its own percentage.
+        link->blockProgress = false;
+        reason = Reprogram(*link, buffer, bodyLength);
+    }
+    if (reason == nullptr) {
+        core::LogLine("Reset complete");
+        endPause = kSuccessPauseMilliseconds;
+        progressPercent = 100;
+        statusLine = "";
+        titleLine = "Please Wait";
+        firmwareWorkerRunning = false;
+    } else {
+        statusLine = reason;
+        core::LogLine("%s", reason);
+    }
+    core::PauseFor(endPause);
+}
