@@ -8,8 +8,6 @@
 #include "core/ByteOrder.h"
 #include "data/BuiltinAssets.h"
 
-namespace controller {
-
 int ellipsisWidth = 0;
 
 namespace {
@@ -132,7 +130,7 @@ void ToScreenPixels(const std::uint8_t* canvas, int count, std::uint8_t* output)
 }
 
 bool FeatureHasBanner(int featureId) {
-    return featureId >= 0 && featureId < kFeatureCount && featureId != kFeatureRemapping &&
+    return featureId >= 0 && featureId < kFeatureIconCount && featureId != kFeatureRemapping &&
            featureId != kFeatureCustomImage;
 }
 
@@ -141,7 +139,7 @@ int SlotBlockLength(int featureId) {
 }
 
 int BuildSlotPictures(int featureId, std::uint32_t iconColour, std::uint8_t* block) {
-    const int colour = iconColour < kTileColourCount ? static_cast<int>(iconColour) : 0;
+    const int colour = iconColour < kSlotTileCount ? static_cast<int>(iconColour) : 0;
     const std::uint8_t* icon = PictureAt(data::FeatureIcons(), featureId, kTilePictureBytes);
 
     std::array<std::uint8_t, kSlotPictureSide * kSlotPictureSide * kCanvasBytesPerPixel> normal{};
@@ -209,16 +207,14 @@ void DrawControllerText(std::uint8_t* canvas, int x, int y, const char* text, Co
     }
 }
 
-void BuildComboNamePicture(const char* gameName, const char* comboName, NameStyle style,
+void BuildComboNamePicture(const char* gameName, const char* comboName, ComboNameStyle style,
                            std::uint8_t* output) {
     std::array<std::uint8_t, kComboNameCanvasBytes> canvas{};
     DrawControllerText(canvas.data(), 18, 3, gameName, ControllerFont::Orange);
     DrawControllerText(canvas.data(), 7, 16, comboName, ControllerFont::White);
-    const int frameIndex = style == NameStyle::Highlighted ? 1 : 0;
+    const int frameIndex = style == ComboNameStyle::Highlighted ? 1 : 0;
     if (const std::uint8_t* frame = PictureAt(data::ComboFrames(), frameIndex, kComboFrameBytes)) {
         BlendOver(frame, canvas.data(), kComboNameWidth * kComboNameHeight);
     }
     ToScreenPixels(canvas.data(), kComboNameWidth * kComboNameHeight, output);
 }
-
-} // namespace controller

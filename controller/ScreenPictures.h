@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-namespace controller {
-
 // Screen format: RGB565, high byte first, rows from the top, no header.
 inline constexpr int kScreenBytesPerPixel = 2;
 // Working canvas: red, green, blue, 8 bits each. Source pictures add an alpha byte (255 = opaque).
@@ -23,8 +21,8 @@ inline constexpr int kBadgeTop = 26;
 inline constexpr int kBannerWidth = 116;
 inline constexpr int kBannerHeight = 22;
 inline constexpr int kBannerBytes = kBannerWidth * kBannerHeight * kScreenBytesPerPixel;
-inline constexpr int kTileColourCount = 18;
-inline constexpr int kFeatureCount = 10;
+inline constexpr int kSlotTileCount = 18;
+inline constexpr int kFeatureIconCount = 10;
 
 // Slot picture block: normal picture, highlighted picture, the five badges, then the banner if any.
 inline constexpr int kSlotBlockNormalOffset = 0;
@@ -51,7 +49,7 @@ inline constexpr int kLastGlyphCode = 126;
 inline constexpr char kSubstituteCharacter = '?';
 
 enum class ControllerFont { White, Orange };
-enum class NameStyle { Normal, Highlighted };
+enum class ComboNameStyle { Normal, Highlighted };
 
 // Width of "..." in the controller font; set once at start-up by MeasureEllipsis (9 with the carried font).
 extern int ellipsisWidth;
@@ -73,12 +71,10 @@ int BuildSlotPictures(int featureId, std::uint32_t iconColour, std::uint8_t* blo
 
 // One kComboNamePictureBytes name picture: the game name in orange over the combo name in white, inside
 // the grey (normal) or orange (highlighted) frame.
-void BuildComboNamePicture(const char* gameName, const char* comboName, NameStyle style,
+void BuildComboNamePicture(const char* gameName, const char* comboName, ComboNameStyle style,
                            std::uint8_t* output);
 
 // Text and glyphs on a kComboNameWidth x kComboNameHeight canvas; pixels outside it are not drawn.
 // Text that would reach 154 - ellipsisWidth is cut there and ends in "...".
 void DrawControllerText(std::uint8_t* canvas, int x, int y, const char* text, ControllerFont font);
 void DrawControllerGlyph(std::uint8_t* canvas, char character, int x, int y, ControllerFont font);
-
-} // namespace controller

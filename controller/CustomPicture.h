@@ -1,0 +1,18 @@
+// The player's own picture for the controller's screen, in screen format, as the full update uploads it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int kCustomPictureWidth = 160;
+inline constexpr int kCustomPictureHeight = 128;
+inline constexpr std::size_t kCustomPictureBytes = kCustomPictureWidth * kCustomPictureHeight * 2;
+static_assert(kCustomPictureBytes == 40960);
+inline constexpr std::uint32_t kCustomPictureFlashOffset = 0x81000;
+
+// RGB565, high byte first, rows from the top; filled by the Custom Image editor.
+extern std::array<std::uint8_t, kCustomPictureBytes> customPictureBuffer;
+
+// Back to start-up values: all zeros.
+void ResetCustomPicture();

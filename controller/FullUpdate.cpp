@@ -1,0 +1,212 @@
+// The full update's steps, their order, their progress and how each failure ends.
+#include "controller/FullUpdate.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "controller/Attachment.h"
+#include "controller/ComboBlock.h"
+#include "controller/ComboSelection.h"
+#include "controller/ConfigImage.h"
+#include "controller/ConfigWrite.h"
+#include "controller/CustomPicture.h"
+#include "controller/ScreenPictures.h"
+#include "controller/WorkerThread.h"
+#include "core/Clock.h"
+#include "core/SharedState.h"
+#include "core/UiThread.h"
+#include "device/Commands.h"
+#include "platform/Desktop.h"
+
+namespace {
+
+constexpr int kComboSequencesFeature = 0;
+constexpr int kCustomImageFeature = 8;
+constexpr int kBytesPerBlock = 16; // one WriteFlash request
+constexpr std::uint8_t kErasedByte = 0xFF;
+
+constexpr const char* kSlotStatusLines[kSlotCount] = {"Uploading Feature 1", "Uploading Feature 2",
+                                                      "Uploading Feature 3", "Uploading Feature 4"};
+
+// Set by UploadSlot for the parts that follow the slot pictures; worker thread only.
+bool comboPending = false;
+bool customPending = false;
+
+int SlotFeature(int slot) {
+    return SlotFeatureCode(slot) - kFeatureCodeBase;
+}
+
+bool AnyChangedSlotHolds(int feature) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slotDataChanged[slot] && SlotFeature(slot) == feature) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The combo block and the name pictures both follow the selection, so entry k of the directory and name
+// block k always describe the same combo.
+int ComboCount() {
+    return std::clamp(selectedCount, 0, kMaxSequences);
+}
+
+void ClearChangeFlags() {
+    featureDataChanged = false;
+    for (auto& changed : slotDataChanged) {
+        changed = false;
+    }
+}
+
+bool UploadComboNames(device::ControllerLink& link, bool ok) {
+    std::unique_ptr<std::uint8_t[]> names(new (std::nothrow) std::uint8_t[kComboNameBlockBytes]);
+    if (!names) {
+        return false;
+    }
+    // The block's last bytes carry no picture; erased-flash bytes leave them as the erase left them.
+    std::fill(names.get() + 2 * kComboNamePictureBytes, names.get() + kComboNameBlockBytes, kErasedByte);
+    for (int combo = 0; combo < ComboCount(); ++combo) {
+        statusLine = selectedNames[combo];
+        BuildComboNamePicture(selectedGameNames[combo], selectedNames[combo], ComboNameStyle::Normal,
+                              names.get());
+        BuildComboNamePicture(selectedGameNames[combo], selectedNames[combo], ComboNameStyle::Highlighted,
+                              names.get() + kComboNamePictureBytes);
+        const std::uint32_t offset = ComboNamesFlashOffset(combo);
+        if (ok && device::EraseFlash(link, offset, kComboNameBlockBytes) &&
+            !device::WriteFlash(link, offset, names.get(), kComboNameBlockBytes, device::Progress::Report)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+void StartFullUpdate() {
+    titleLine = kFullUpdateTitle;
+    currentState = STATE_FLASH_WRITE_WAIT;
+    writerBusy = true;
+    StartWorker([link = CurrentLink()] { FullUpdateWorker(link); });
+}
+
+int UploadSize() {
+    int total = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!slotDataChanged[slot]) {
+            continue;
+        }
+        const int feature = SlotFeature(slot);
+        total += SlotBlockLength(feature);
+        if (feature == kCustomImageFeature) {
+            total += static_cast<int>(kCustomPictureBytes);
+        }
+        if (feature == kComboSequencesFeature) {
+            total +=
+                static_cast<int>(kComboBlockSize) + static_cast<int>(kComboNameBlockBytes) * ComboCount();
+        }
+    }
+    return total;
+}
+
+bool UploadSlot(device::ControllerLink& link, int slot, std::uint32_t flashOffset) {
+    const int feature = SlotFeature(slot);
+    if (feature == kCustomImageFeature) {
+        customPending = true;
+    }
+    if (feature == kComboSequencesFeature) {
+        comboPending = true;
+    }
+    std::vector<std::uint8_t> block(kSlotBlockBytes);
+    const int length = BuildSlotPictures(feature, SlotIconColour(slot), block.data());
+    if (!device::EraseFlash(link, flashOffset, kSlotBlockBytes)) {
+        return false;
+    }
+    return device::WriteFlash(link, flashOffset, block.data(), static_cast<std::uint32_t>(length),
+                              device::Progress::Report);
+}
+
+bool UploadFeatureData(device::ControllerLink& link) {
+    comboPending = false;
+    customPending = false;
+    bool ok = true;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!slotDataChanged[slot]) {
+            continue;
+        }
+        statusLine = kSlotStatusLines[slot];
+        if (ok) {
+            ok = UploadSlot(link, slot, SlotPicturesFlashOffset(slot));
+        }
+    }
+    if (!ok) {
+        return false;
+    }
+    // A failed erase of the combo areas or the custom picture area skips that write: the controller keeps
+    // what it had there, and everything else still goes out.
+    if (comboPending) {
+        statusLine = "Uploading Combo Sequence Data";
+        buildComboBlock();
+        if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize) &&
+            !device::WriteFlash(link, kComboFlashOffset, comboBlock.data(), kComboBlockSize,
+                                device::Progress::Report)) {
+            ok = false;
+        }
+        statusLine = "Uploading Combo Sequence Images";
+        ok = UploadComboNames(link, ok);
+    }
+    if (ok && customPending) {
+        statusLine = "Uploading Custom Image";
+        if (device::EraseFlash(link, kCustomPictureFlashOffset, kCustomPictureBytes) &&
+            !device::WriteFlash(link, kCustomPictureFlashOffset, customPictureBuffer.data(),
+                                kCustomPictureBytes, device::Progress::Report)) {
+            return false;
+        }
+    }
+    return ok;
+}
+
+void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
+    progressPercent = 0;
+    statusLine = "Initialising Controller Update";
+    if (AnyChangedSlotHolds(kComboSequencesFeature)) {
+        ResolveSelectedCombos();
+    }
+    const int total = UploadSize();
+    bool ok = link != nullptr;
+    if (ok) {
+        if (total != 0) {
+            link->blockProgress = true;
+            link->blocksDone = 0;
+            link->percent = 0;
+            link->blocksTotal = total / kBytesPerBlock;
+            progressPercent = 0;
+        } else {
+            link->blockProgress = false;
+        }
+        ok = WriteConfigBlock(*link);
+    }
+    if (ok) {
+        statusLine = "Writing Feature Data";
+        ok = UploadFeatureData(*link);
+    }
+    if (ok) {
+        statusLine = "Complete";
+        progressPercent = 100;
+        core::PauseFor(500);
+        // The controller takes the new data in once it has answered another request.
+        int ignoredVersion = 0;
+        device::GetFirmwareVersion(*link, ignoredVersion);
+    } else {
+        core::RunOnUiThread([] { platform::CurrentDesktop().ShowError(kFullUpdateErrorMessage); });
+        fatalErrorExit = true;
+    }
+    ClearChangeFlags();
+    // Last: the state machine leaves the waiting state as soon as it sees this.
+    writerBusy = false;
+}
+
+void ResetFullUpdateState() {
+    comboPending = false;
+    customPending = false;
+}

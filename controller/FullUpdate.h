@@ -1,0 +1,42 @@
+// The full update: the configuration image, then the pictures, combo block, combo names and custom
+// picture that the changed slots need, written on the worker thread with progress and status lines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "device/ControllerLink.h"
+
+// Flash map of the areas the full update writes besides the configuration image and the combo block.
+inline constexpr std::uint32_t kSlotPicturesFlashOffset = 0x8D000; // slot 0; one area per slot follows
+inline constexpr std::uint32_t kSlotPicturesAreaBytes = 0x6000;
+inline constexpr std::uint32_t kComboNamesFlashOffset = 0xA5000; // combo 0; one block per combo follows
+inline constexpr std::uint32_t kComboNameBlockBytes = 0x5000;
+constexpr std::uint32_t SlotPicturesFlashOffset(int slot) {
+    return kSlotPicturesFlashOffset + kSlotPicturesAreaBytes * static_cast<std::uint32_t>(slot);
+}
+constexpr std::uint32_t ComboNamesFlashOffset(int combo) {
+    return kComboNamesFlashOffset + kComboNameBlockBytes * static_cast<std::uint32_t>(combo);
+}
+static_assert(SlotPicturesFlashOffset(3) == 0x9F000 && ComboNamesFlashOffset(17) == 0xFA000);
+
+inline constexpr const char* kFullUpdateTitle = "Please Wait - Do NOT unplug your controller!";
+inline constexpr const char* kFullUpdateErrorMessage =
+    "An error occurred when updating your controller\nplease remove your controller and restart the "
+    "application\n";
+
+// From the state machine: shows the title, enters the waiting state, marks the writer busy and starts
+// FullUpdateWorker on the worker thread with the current link.
+void StartFullUpdate();
+
+// The writer thread's body. A missing link fails like a controller that stopped answering.
+void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link);
+
+// Bytes the changed slots will send with progress: the total the block-mode percentage counts against.
+int UploadSize();
+// Pictures of every changed slot, then the combo block, the combo names and the custom picture.
+bool UploadFeatureData(device::ControllerLink& link);
+bool UploadSlot(device::ControllerLink& link, int slot, std::uint32_t flashOffset);
+
+// Back to start-up values: nothing pending.
+void ResetFullUpdateState();
