@@ -10,6 +10,12 @@ inline constexpr int kUIEventReleased = 3;     // the first frame after the butt
 inline constexpr int kUIEventWheelUp = 0x10;   // added to 2 or 3
 inline constexpr int kUIEventWheelDown = 0x20; // added to 2 or 3
 
+inline constexpr int kUIEventWheelMask = kUIEventWheelUp | kUIEventWheelDown;
+// The button part of an event: a release still counts as one when the wheel moved in the same frame.
+inline constexpr int UIEventButtons(int type) {
+    return type & ~kUIEventWheelMask;
+}
+
 // The event a callback receives when its widget was clicked or changed.
 inline constexpr int kUIEventActivated = 3;
 
