@@ -11,9 +11,9 @@
 
 namespace device {
 
-inline constexpr int kPayloadLength = 32;  // data bytes after the report ID, each way
+inline constexpr int kPayloadLength = 32; // data bytes after the report ID, each way
 inline constexpr int kMaxReportLength = 64;
-inline constexpr int kBurstSlots = 96;     // transfers in flight at most: 48 requests and their responses
+inline constexpr int kBurstSlots = 96; // transfers in flight at most: 48 requests and their responses
 
 struct ControllerLink {
     std::unique_ptr<HidDevice> handle;
@@ -52,5 +52,14 @@ bool TransferBurst(ControllerLink& link, std::uint8_t* responses, const std::uin
 void FlushInput(ControllerLink& link);
 // Closes the device; the record itself goes with the last shared_ptr.
 void CloseLink(ControllerLink& link);
+
+// A hex trace of every report sent and received, through the tool's log; off at start-up.
+void SetReportTrace(bool enabled);
+
+// Open attempts refused for lack of permission, right after the node appeared: udev may still be setting
+// its access rights.
+inline constexpr int kPermissionRetries = 10;
+inline constexpr int kPermissionRetryMilliseconds = 100;
+inline constexpr const char* kUdevRuleName = "packaging/70-orvix-controller.rules";
 
 } // namespace device

@@ -1,0 +1,45 @@
+// The "KORVA" frame of every request and response, and waiting for the response to a request.
+#include <algorithm>
+#include <cstring>
+
+#include "core/Log.h"
+#include "device/Commands.h"
+
+namespace device {
+namespace {
+
+constexpr std::uint8_t kMagic[5] = {'K', 'O', 'R', 'V', 'A'};
+constexpr int kCodeByte = 5;
+// The first report and 64 more: a response that has not come within them is not coming.
+constexpr int kMaxResponseReads = 65;
+
+} // namespace
+
+void FrameRequest(std::uint8_t* payload, std::uint8_t code) {
+    std::fill_n(payload, kPayloadLength, 0);
+    std::copy(std::begin(kMagic), std::end(kMagic), payload);
+    payload[kCodeByte] = code;
+}
+
+bool CheckResponse(const std::uint8_t* response, std::uint8_t code) {
+    return std::memcmp(response, kMagic, sizeof kMagic) == 0 && response[kCodeByte] == code;
+}
+
+bool GetResponse(ControllerLink& link, std::uint8_t code, std::uint8_t* buffer) {
+    for (int reads = 1;; ++reads) {
+        std::fill_n(buffer, kPayloadLength, 0);
+        if (!ReadReport(link, buffer)) {
+            return false;
+        }
+        if (CheckResponse(buffer, code)) {
+            return true;
+        }
+        core::LogLine("CheckResponse : data lost");
+        core::LogLine("GetResponse : data lost");
+        if (reads == kMaxResponseReads) {
+            return false;
+        }
+    }
+}
+
+} // namespace device
