@@ -1,0 +1,417 @@
+// The style's colours, owned cairo objects, type faces, fitted text and the panel and button shapes.
+#include "tools/assetgen/Artwork.h"
+
+#include <algorithm>
+#include <cairo-ft.h>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <ft2build.h>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+#include FT_FREETYPE_H
+
+namespace assetgen {
+
+Colour Shade(Colour colour, double amount) {
+    const double target = amount > 0 ? 1.0 : 0.0;
+    const double weight = std::clamp(std::fabs(amount), 0.0, 1.0);
+    return {colour.red + (target - colour.red) * weight, colour.green + (target - colour.green) * weight,
+            colour.blue + (target - colour.blue) * weight, colour.alpha};
+}
+
+void SetColour(cairo_t* context, Colour colour) {
+    cairo_set_source_rgba(context, colour.red, colour.green, colour.blue, colour.alpha);
+}
+
+Surface MakeSurface(int width, int height) {
+    Surface surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)};
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot create a " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " surface");
+    }
+    return surface;
+}
+
+Context MakeContext(cairo_surface_t* surface) {
+    Context context{cairo_create(surface)};
+    cairo_set_antialias(context.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_set_line_cap(context.get(), CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(context.get(), CAIRO_LINE_JOIN_ROUND);
+    return context;
+}
+
+bool WritePng(cairo_surface_t* surface, const std::string& path) {
+    cairo_surface_flush(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), cairo_status_to_string(status));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+const cairo_user_data_key_t kRgbaKey{};
+
+void FreeRgba(void* bytes) {
+    delete static_cast<std::vector<unsigned char>*>(bytes);
+}
+
+} // namespace
+
+std::span<const unsigned char> ToRgba(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* rows = cairo_image_surface_get_data(surface);
+
+    auto owned = std::make_unique<std::vector<unsigned char>>(static_cast<std::size_t>(width) * height * 4);
+    unsigned char* out = owned->data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, rows + static_cast<std::size_t>(y) * stride + 4 * x, 4);
+            const unsigned alpha = pixel >> 24;
+            // Cairo keeps colour premultiplied by alpha; undo it, rounding to the nearest value.
+            auto channel = [&](int shift) -> unsigned char {
+                const unsigned premultiplied = (pixel >> shift) & 0xFF;
+                if (alpha == 0) {
+                    return 0;
+                }
+                return static_cast<unsigned char>(std::min(255u, (premultiplied * 255 + alpha / 2) / alpha));
+            };
+            *out++ = channel(16);
+            *out++ = channel(8);
+            *out++ = channel(0);
+            *out++ = static_cast<unsigned char>(alpha);
+        }
+    }
+    const std::span<const unsigned char> bytes{owned->data(), owned->size()};
+    // The surface owns the bytes from here: replacing the user data frees an earlier conversion.
+    if (cairo_surface_set_user_data(surface, &kRgbaKey, owned.get(), FreeRgba) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot attach pixels to a surface");
+    }
+    owned.release();
+    return bytes;
+}
+
+// ---- Type
+// --------------------------------------------------------------------------------------------------------
+
+namespace {
+
+const cairo_user_data_key_t kFreeTypeFaceKey{};
+
+void DoneFace(void* face) {
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+std::string FirstExisting(std::initializer_list<const char*> paths) {
+    for (const char* path : paths) {
+        if (std::filesystem::exists(path)) {
+            return path;
+        }
+    }
+    throw std::runtime_error(std::string("no font file found (looked for ") + *paths.begin() + ")");
+}
+
+// The faces of the run. Cairo faces hold their FreeType face until cairo lets go of the last reference; the
+// library itself is closed only after cairo's caches are emptied, so no face outlives it.
+class FaceLibrary {
+public:
+    FaceLibrary()
+        : wordPath(FirstExisting({"/usr/share/fonts/truetype/open-sans/OpenSans-CondBold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"})),
+          regularPath(FirstExisting({"/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf",
+                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})),
+          boldPath(FirstExisting({"/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})) {
+        if (FT_Init_FreeType(&library) != 0) {
+            throw std::runtime_error("cannot start FreeType");
+        }
+        word = Load(wordPath);
+        regular = Load(regularPath);
+        bold = Load(boldPath);
+    }
+    ~FaceLibrary() {
+        for (cairo_font_face_t* face : {word, regular, bold}) {
+            cairo_font_face_destroy(face);
+        }
+        cairo_debug_reset_static_data();
+        FT_Done_FreeType(library);
+    }
+    FaceLibrary(const FaceLibrary&) = delete;
+    FaceLibrary& operator=(const FaceLibrary&) = delete;
+
+    const std::string wordPath, regularPath, boldPath;
+    cairo_font_face_t* word = nullptr;
+    cairo_font_face_t* regular = nullptr;
+    cairo_font_face_t* bold = nullptr;
+
+private:
+    cairo_font_face_t* Load(const std::string& path) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+            throw std::runtime_error("cannot open font " + path);
+        }
+        cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (cairo_font_face_set_user_data(cairoFace, &kFreeTypeFaceKey, face, DoneFace) !=
+            CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(cairoFace);
+            FT_Done_Face(face);
+            throw std::runtime_error("cannot attach font " + path);
+        }
+        return cairoFace;
+    }
+
+    FT_Library library = nullptr;
+};
+
+FaceLibrary& Faces() {
+    static FaceLibrary faces;
+    return faces;
+}
+
+} // namespace
+
+cairo_font_face_t* WordFace() {
+    return Faces().word;
+}
+cairo_font_face_t* TextFace(bool bold) {
+    return bold ? Faces().bold : Faces().regular;
+}
+const std::string& WordFontPath() {
+    return Faces().wordPath;
+}
+const std::string& TextFontPath(bool bold) {
+    return bold ? Faces().boldPath : Faces().regularPath;
+}
+
+void SelectFace(cairo_t* context, cairo_font_face_t* face, double pixelSize) {
+    cairo_set_font_face(context, face);
+    cairo_set_font_size(context, pixelSize);
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options{
+        cairo_font_options_create(), cairo_font_options_destroy};
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    cairo_set_font_options(context, options.get());
+}
+
+namespace {
+
+struct GlyphRun {
+    std::vector<cairo_glyph_t> glyphs;
+    // Ink box relative to the pen origin, tracking included.
+    double inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+};
+
+// The text's glyphs at the context's current face and size, with extra space between characters.
+GlyphRun ShapeRun(cairo_t* context, const std::string& text, double tracking) {
+    GlyphRun run;
+    cairo_scaled_font_t* font = cairo_get_scaled_font(context);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs,
+                                         &count, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+        return run;
+    }
+    run.glyphs.assign(glyphs, glyphs + count);
+    cairo_glyph_free(glyphs);
+    for (int i = 0; i < count; ++i) {
+        run.glyphs[i].x += tracking * i;
+    }
+    if (!run.glyphs.empty()) {
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(font, run.glyphs.data(), count, &extents);
+        run.inkLeft = extents.x_bearing;
+        run.inkTop = extents.y_bearing;
+        run.inkRight = extents.x_bearing + extents.width;
+        run.inkBottom = extents.y_bearing + extents.height;
+    }
+    return run;
+}
+
+struct FitRequest {
+    cairo_font_face_t* face;
+    std::string text;
+    double x, y, w, h;
+    double maxPixelSize;
+    Colour colour;
+    Align align;
+    bool spread;          // letters may be spread when the box is much wider than the word
+    bool centreOnCapBand; // centre the cap height rather than the ink (keeps mixed-case baselines steady)
+};
+
+void DrawFitted(cairo_t* context, const FitRequest& request) {
+    if (request.text.empty() || request.w <= 0 || request.h <= 0) {
+        return;
+    }
+    cairo_save(context);
+    // Start from the size whose ink fills the height and step down until the hinted ink fits the box.
+    double size = std::min(request.maxPixelSize, request.h * 1.6);
+    for (; size >= 4.0; size -= 0.25) {
+        SelectFace(context, request.face, size);
+        GlyphRun run = ShapeRun(context, request.text, 0.0);
+        double inkWidth = run.inkRight - run.inkLeft;
+        if (inkWidth > request.w) {
+            continue;
+        }
+        double tracking = 0.0;
+        const int gaps = static_cast<int>(run.glyphs.size()) - 1;
+        if (request.spread && gaps > 0 && inkWidth < request.w * 0.85) {
+            tracking = std::min((request.w * 0.9 - inkWidth) / gaps, size * 0.08);
+            run = ShapeRun(context, request.text, tracking);
+            inkWidth = run.inkRight - run.inkLeft;
+        }
+        double bandTop = run.inkTop;
+        double bandBottom = run.inkBottom;
+        if (request.centreOnCapBand) {
+            cairo_text_extents_t cap;
+            cairo_text_extents(context, "H", &cap);
+            bandTop = cap.y_bearing;
+            bandBottom = cap.y_bearing + cap.height;
+        }
+        const double baseline = std::round(request.y + (request.h - (bandBottom - bandTop)) / 2.0 - bandTop);
+        double left = request.x - run.inkLeft;
+        if (request.align == Align::Centre) {
+            left += (request.w - inkWidth) / 2.0;
+        } else if (request.align == Align::Right) {
+            left += request.w - inkWidth;
+        }
+        left = std::round(left);
+        // The ink's antialiased edge may spill into the pixel it starts in, so test against whole pixels.
+        const bool fits = std::floor(baseline + run.inkTop) >= request.y &&
+                          std::ceil(baseline + run.inkBottom) <= request.y + request.h &&
+                          std::floor(left + run.inkLeft) >= request.x &&
+                          std::ceil(left + run.inkRight) <= request.x + request.w;
+        if (!fits) {
+            continue;
+        }
+        for (cairo_glyph_t& glyph : run.glyphs) {
+            glyph.x += left;
+            glyph.y += baseline;
+        }
+        SetColour(context, request.colour);
+        cairo_show_glyphs(context, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+        break;
+    }
+    cairo_restore(context);
+}
+
+} // namespace
+
+void DrawFittedWord(cairo_t* context, const char* text, double x, double y, double w, double h, Colour colour,
+                    Align align) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
+    DrawFitted(context, {WordFace(), upper, x, y, w, h, 1000.0, colour, align, true, false});
+}
+
+void DrawFittedText(cairo_t* context, cairo_font_face_t* face, const char* text, double x, double y, double w,
+                    double h, double maxPixelSize, Colour colour, Align align) {
+    DrawFitted(context, {face, text, x, y, w, h, maxPixelSize, colour, align, false, true});
+}
+
+// ---- Shapes of the style
+// -----------------------------------------------------------------------------------------
+
+void RoundedRectanglePath(cairo_t* context, double x, double y, double w, double h, double radius) {
+    radius = std::clamp(radius, 0.0, std::min(w, h) / 2.0);
+    constexpr double kQuarter = std::numbers::pi / 2.0;
+    cairo_new_sub_path(context);
+    cairo_arc(context, x + w - radius, y + radius, radius, -kQuarter, 0);
+    cairo_arc(context, x + w - radius, y + h - radius, radius, 0, kQuarter);
+    cairo_arc(context, x + radius, y + h - radius, radius, kQuarter, 2 * kQuarter);
+    cairo_arc(context, x + radius, y + radius, radius, 2 * kQuarter, 3 * kQuarter);
+    cairo_close_path(context);
+}
+
+namespace {
+
+void FillVerticalGradient(cairo_t* context, double y, double h, Colour top, Colour bottom) {
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, top.red, top.green, top.blue, top.alpha);
+    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.red, bottom.green, bottom.blue, bottom.alpha);
+    cairo_set_source(context, gradient);
+    cairo_fill_preserve(context);
+    cairo_pattern_destroy(gradient);
+}
+
+// A soft shadow inside the current path: widening strokes of falling strength, clipped to the path.
+void InnerShadow(cairo_t* context, double depth, double strength) {
+    cairo_save(context);
+    cairo_clip_preserve(context);
+    for (int step = 4; step >= 1; --step) {
+        cairo_set_line_width(context, depth * step / 2.0);
+        SetColour(context, Rgb(kGraphiteShadow, strength / 4.0));
+        cairo_stroke_preserve(context);
+    }
+    cairo_restore(context);
+}
+
+} // namespace
+
+void DrawPanel(cairo_t* context, double x, double y, double w, double h, double radius) {
+    cairo_save(context);
+    cairo_new_path(context);
+    RoundedRectanglePath(context, x + 0.5, y + 0.5, w - 1, h - 1, radius);
+    FillVerticalGradient(context, y, h, Shade(Rgb(kGraphite), 0.03), Shade(Rgb(kGraphite), -0.12));
+    InnerShadow(context, 3.0, 0.6);
+    cairo_set_line_width(context, 1.0);
+    SetColour(context, Rgb(kGraphiteRim));
+    cairo_stroke(context);
+    cairo_restore(context);
+}
+
+double DrawButtonFace(cairo_t* context, double x, double y, double w, double h, ButtonLook look,
+                      double radius) {
+    cairo_save(context);
+    cairo_new_path(context);
+    // A dark outline around every look keeps the button apart from the panel under it.
+    RoundedRectanglePath(context, x + 0.5, y + 0.5, w - 1, h - 1, radius);
+    SetColour(context, Rgb(kGraphiteShadow));
+    cairo_fill(context);
+
+    const double offset = look == ButtonLook::Pressed ? 1.0 : 0.0;
+    const Colour face = Rgb(kGraphiteRaised);
+    Colour top = Shade(face, 0.10);
+    Colour bottom = Shade(face, -0.18);
+    Colour rim = Rgb(kGraphiteRim);
+    if (look == ButtonLook::Hover) {
+        top = Shade(face, 0.24);
+        bottom = Shade(face, 0.02);
+        rim = Rgb(kGold, 0.85);
+    } else if (look == ButtonLook::Pressed) {
+        top = Shade(face, -0.30);
+        bottom = Shade(face, -0.12);
+        rim = Shade(Rgb(kGraphiteRim), -0.2);
+    }
+    RoundedRectanglePath(context, x + 1.5, y + 1.5 + offset, w - 3, h - 3 - offset,
+                         std::max(0.0, radius - 1));
+    FillVerticalGradient(context, y + offset, h - offset, top, bottom);
+    if (look == ButtonLook::Pressed) {
+        InnerShadow(context, 2.0, 0.8);
+    }
+    cairo_set_line_width(context, 1.0);
+    SetColour(context, rim);
+    cairo_stroke(context);
+    if (look != ButtonLook::Pressed) {
+        // A faint light along the top edge reads as a raised face.
+        cairo_move_to(context, x + radius, y + 2.5);
+        cairo_line_to(context, x + w - radius, y + 2.5);
+        SetColour(context, Rgb(kWhite, look == ButtonLook::Hover ? 0.28 : 0.14));
+        cairo_stroke(context);
+    }
+    cairo_restore(context);
+    return offset;
+}
+
+} // namespace assetgen

@@ -1,0 +1,12 @@
+// A contact sheet PNG of the controller's generated pictures, enlarged, for a person to review.
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// Reads the generated files from the folder and writes the sheet; false when it cannot be written. Throws
+// when a generated file is missing or has the wrong size.
+bool WriteControllerContactSheet(const std::string& generatedFolder, const std::string& sheetPath);
+
+} // namespace assetgen

@@ -1,0 +1,50 @@
+// Bitmap fonts rasterised with FreeType at their pixel size and packed into one picture, cell by cell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/Artwork.h"
+
+namespace assetgen {
+
+inline constexpr int kFirstCode = 32;
+inline constexpr int kLastCode = 126;
+inline constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
+
+enum class Hinting {
+    Light, // vertical snapping only: true shapes and spacing, for the window's text
+    Full,  // snapped in both directions: sharpest stems, for the controller's tiny screen
+};
+
+struct FontRequest {
+    std::string fontPath;
+    int pixelSize = 0;  // FreeType pixel size (em), glyphs are rendered at exactly this size
+    int cellHeight = 0; // every glyph cell is this tall; the baseline sits at the same row in all
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    Hinting hinting = Hinting::Light;
+    Colour colour = Rgb(kWhite);
+};
+
+// One glyph's cell in the picture and its pen adjustments: the pen moves by before, the cell is drawn, then
+// the pen moves by width + after.
+struct PackedGlyph {
+    int code = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int before = 0, after = 0;
+    int Advance() const { return before + width + after; }
+};
+
+struct GlyphAtlas {
+    Surface picture;
+    std::vector<PackedGlyph> glyphs; // codes 32 to 126 in order
+    int baselineRow = 0;             // row of the baseline inside every cell
+};
+
+// Renders codes 32 to 126 in the request's colour and packs them in rows with a one-pixel gap; the same
+// request in another colour gives the same places. Throws when the glyphs do not fit the cell height or the
+// picture, so a wrong size never ships silently.
+GlyphAtlas BuildGlyphAtlas(const FontRequest& request);
+
+} // namespace assetgen
