@@ -1,0 +1,350 @@
+// Start-up, the per-frame functions, device notices, the window-button services and shutdown.
+#include "app/Application.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/MainScreen.h"
+#include "app/SlotMenu.h"
+#include "app/StateMachine.h"
+#include "controller/Attachment.h"
+#include "controller/ConfigWrite.h"
+#include "controller/ScreenPictures.h"
+#include "controller/WorkerThread.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "data/BuiltinAssets.h"
+#include "device/ControllerLink.h"
+#include "editors/EditorPanel.h"
+#include "editors/ScreenFonts.h"
+#include "engine/HgeFont.h"
+#include "platform/Desktop.h"
+#include "ui/SpriteAtlas.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kProductTitle = " Orvix Controller Setup";
+constexpr const char* kMakerNotice = " - (c) 2012-2026 Orvix Gaming";
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 600;
+constexpr int kDragStripHeight = 25;
+
+constexpr const char* kDownloadQuestion =
+    "A newer version of this software is available online\n \nWould you like to download it now?\n \n";
+constexpr const char* kMustUpgradeApp =
+    "You must upgrade to the latest version of the app to ensure you have\nthe "
+    "latest firmware upgrades for your controller.";
+constexpr const char* kFirmwareQuestion =
+    "The firmware version on your controller is out of date\n \nWould you like to upgrade it now?\n \n";
+constexpr const char* kMustUpgradeFirmware =
+    "You must upgrade to the latest version of the firmware for your\ncontroller to be able to use this "
+    "software\n \n";
+constexpr const char* kQuickWriteFailed =
+    "An error occurred when updating your controller\nplease remove your controller and restart the "
+    "application\n";
+constexpr const char* kExitQuestion = "Controller updates not saved\nAre you sure you want to exit?";
+
+struct Resources {
+    HGE* engine = nullptr;
+    ApplicationOptions options;
+    std::unique_ptr<hgeFont> smallFont;
+    std::unique_ptr<hgeFont> largeFont;
+    std::unique_ptr<SpriteAtlas> atlas;
+    std::string supportAddress = settings::kDefaultSupportAddress;
+    std::string downloadAddress = settings::kDefaultDownloadAddress;
+    bool noticesRegistered = false;
+};
+Resources resources;
+
+// The window drag of the frame function.
+struct WindowDrag {
+    int previousButtons = 0;
+    platform::WindowRectangle startWindow;
+    platform::ScreenPoint startCursor;
+};
+WindowDrag windowDrag;
+
+platform::Desktop& Desktop() {
+    return platform::CurrentDesktop();
+}
+
+void forgetHover() {
+    hoverIndex = kNoHover;
+    infoIndex = -1;
+}
+
+void ReleaseEngine() {
+    resources.engine->System_Shutdown();
+    resources.engine->Release();
+    resources.engine = nullptr;
+}
+
+std::unique_ptr<hgeFont> BuildFont(data::Bytes description, data::Bytes texture) {
+    return std::make_unique<hgeFont>(reinterpret_cast<const char*>(description.data()), description.size(),
+                                     texture.data(), texture.size(), false);
+}
+
+void ForceWindowSize() {
+    platform::WindowRectangle window = Desktop().GetWindowRectangle();
+    window.width = kScreenWidth;
+    window.height = kScreenHeight;
+    Desktop().MoveWindow(window);
+}
+
+bool OfferDownload() {
+    if (Desktop().AskYesNo(kDownloadQuestion)) {
+        const int result = Desktop().OpenAddress(resources.downloadAddress);
+        if (const char* name = platform::OpenErrorName(result)) {
+            resources.engine->System_Log("Open %s - Error %s", resources.downloadAddress.c_str(), name);
+        }
+    } else {
+        Desktop().ShowError(kMustUpgradeApp);
+    }
+    return true;
+}
+
+// Moves the window while a press that no widget took goes on in the top strip.
+void DragWindow(int stateResult) {
+    if (stateResult == 0 && mouseButtons != 0 && mouseY < kDragStripHeight) {
+        const platform::ScreenPoint cursor = Desktop().CursorPosition();
+        if (windowDrag.previousButtons == 0) {
+            windowDrag.startWindow = Desktop().GetWindowRectangle();
+            windowDrag.startCursor = cursor;
+        } else {
+            Desktop().MoveWindow({windowDrag.startWindow.left + cursor.x - windowDrag.startCursor.x,
+                                  windowDrag.startWindow.top + cursor.y - windowDrag.startCursor.y,
+                                  kScreenWidth, kScreenHeight});
+        }
+    }
+    windowDrag.previousButtons = mouseButtons;
+}
+
+void SampleMouse() {
+    HGE* engine = resources.engine;
+    mouseButtons = mouseX = mouseY = mouseWheel = 0;
+    if (!engine->Input_IsMouseOver()) {
+        return;
+    }
+    float x = 0;
+    float y = 0;
+    engine->Input_GetMousePos(&x, &y);
+    mouseX = static_cast<int>(x);
+    mouseY = static_cast<int>(y);
+    if (engine->Input_GetKeyState(HGEK_LBUTTON)) {
+        mouseButtons |= 1;
+    }
+    if (engine->Input_GetKeyState(HGEK_RBUTTON)) {
+        mouseButtons |= 2;
+    }
+    mouseWheel = engine->Input_GetMouseWheel();
+}
+
+} // namespace
+
+HGE* Engine() {
+    return resources.engine;
+}
+
+const std::string& SupportAddress() {
+    return resources.supportAddress;
+}
+const std::string& DownloadAddress() {
+    return resources.downloadAddress;
+}
+
+std::string WindowTitle() {
+    char title[kTitleCapacity];
+    std::snprintf(title, sizeof title, "%s%s v%s", kProductTitle, kMakerNotice, kVersionString);
+    return title;
+}
+
+std::string AboutBoxText() {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "PC Software v%s\n\rInternal Firmware v%1x.%2x\n\rController Firmware v%1x.%2x %c          "
+                  "\n\rBuild Date - %s\n\r",
+                  kVersionString, static_cast<unsigned>(bundledFirmwareVersion >> 8),
+                  static_cast<unsigned>(bundledFirmwareVersion & 0xFF),
+                  static_cast<unsigned>(controllerFirmwareVersion >> 8),
+                  static_cast<unsigned>(controllerFirmwareVersion & 0xFF), signaturePresent ? 'U' : ' ',
+                  __DATE__);
+    return text;
+}
+
+bool StartApplication(const ApplicationOptions& options) {
+    resources = Resources{};
+    windowDrag = WindowDrag{};
+    resources.options = options;
+    device::SetHidPort(options.hidPort);
+    platform::SetDesktop(options.desktop);
+
+    HGE* engine = hgeCreate(HGE_VERSION);
+    resources.engine = engine;
+    engine->System_SetState(HGE_LOGFILE, "OrvixCustomizer.log");
+    const std::string title = WindowTitle();
+    engine->System_SetState(HGE_FRAMEFUNC, frameFunc);
+    engine->System_SetState(HGE_RENDERFUNC, renderFunc);
+    engine->System_SetState(HGE_DEVICEMESSAGEFUNC, onDeviceMessage);
+    engine->System_SetState(HGE_TITLE, title.c_str());
+    engine->System_SetState(HGE_SCREENWIDTH, kScreenWidth);
+    engine->System_SetState(HGE_SCREENHEIGHT, kScreenHeight);
+    engine->System_SetState(HGE_DONTSUSPEND, true);
+    engine->System_SetState(HGE_HIDEMOUSE, false);
+    engine->System_SetState(HGE_USESOUND, false);
+    engine->System_SetState(HGE_WINDOWED, true);
+    engine->System_SetState(HGE_SCREENBPP, 32);
+    engine->System_SetState(HGE_FPS, 60);
+    if (!engine->System_Initiate(false)) {
+        ReleaseEngine();
+        return false;
+    }
+
+    ForceWindowSize();
+    MeasureEllipsis();
+
+    resources.smallFont = BuildFont(data::SmallFontDescription(), data::SmallFontTexture());
+    resources.largeFont = BuildFont(data::LargeFontDescription(), data::LargeFontTexture());
+    editors::smallFont = resources.smallFont.get();
+    editors::largeFont = resources.largeFont.get();
+    resources.atlas = std::make_unique<SpriteAtlas>();
+    LoadBuiltinAtlas(*resources.atlas);
+
+    ResetStateMachine();
+    ResetMainScreen();
+    ResetSlotMenu();
+    ResetEditorFramework();
+    setShellServices({confirmExit, showAboutBox, openSupportPage, forgetHover});
+    buildMainScreen();
+    SetAttachmentHooks(controllerArrived, controllerLeft);
+
+    controllerPresent = false;
+    controllerFirmwareVersion = 0;
+    if (options.registerDeviceNotices) {
+        resources.noticesRegistered = options.registerDeviceNotices(engine);
+    }
+    AttachController(nullptr);
+    return true;
+}
+
+void StopApplication() {
+    if (!resources.engine) {
+        return;
+    }
+    updatesPending = false;
+    if (resources.noticesRegistered && resources.options.unregisterDeviceNotices) {
+        resources.options.unregisterDeviceNotices();
+    }
+    resources.noticesRegistered = false;
+    // A worker still writing must finish with the link before the link goes.
+    JoinWorker();
+    ShutdownControllerLink();
+    controllerPresent = false;
+    controllerFirmwareVersion = 0;
+    destroyScreenPanels();
+    resources.atlas->Release();
+    resources.atlas.reset();
+    editors::smallFont = nullptr;
+    editors::largeFont = nullptr;
+    resources.smallFont.reset();
+    resources.largeFont.reset();
+    SetAttachmentHooks(nullptr, nullptr);
+    setShellServices({});
+    ReleaseEngine();
+}
+
+int RunApplication(const ApplicationOptions& options) {
+    if (StartApplication(options)) {
+        resources.engine->System_Start();
+        StopApplication();
+    }
+    return 0;
+}
+
+} // namespace app
+
+using app::resources;
+
+bool frameFunc() {
+    HGE* engine = resources.engine;
+    const int key = engine->Input_GetKey();
+    if (resources.options.frameHook) {
+        resources.options.frameHook(engine, key);
+    }
+    if (fatalErrorExit) {
+        return true;
+    }
+    if (newerVersionAvailable) {
+        return app::OfferDownload();
+    }
+    if (firmwareOutOfDate) {
+        if (!app::Desktop().AskYesNo(app::kFirmwareQuestion)) {
+            app::Desktop().ShowError(app::kMustUpgradeFirmware);
+            return true;
+        }
+        currentState = STATE_FIRMWARE_INITIALISE;
+        firmwareOutOfDate = false;
+    }
+    if (quickWriteRequested) {
+        if (!QuickWrite()) {
+            app::Desktop().ShowError(app::kQuickWriteFailed);
+            return true;
+        }
+        currentState = resumeState;
+        quickWriteRequested = false;
+    }
+    if (key == HGEK_ESCAPE) {
+        return confirmExit();
+    }
+    app::SampleMouse();
+    const int stateResult = stepStateMachine();
+    if (stateResult == -1) {
+        return true;
+    }
+    app::DragWindow(stateResult);
+    return false;
+}
+
+bool renderFunc() {
+    resources.engine->Gfx_BeginScene();
+    drawScreen();
+    resources.engine->Gfx_EndScene();
+    return false;
+}
+
+bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message != WM_DEVICECHANGE || lParam == 0) {
+        return true;
+    }
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE*>(lParam);
+    if (header->dbcc_devicetype != DBT_DEVTYP_DEVICEINTERFACE) {
+        return true;
+    }
+    if (wParam == DBT_DEVICEARRIVAL && !controllerPresent) {
+        // Device paths here are case-sensitive file names, so the path is passed on exactly as named.
+        AttachController(header->dbcc_name);
+    } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerPresent) {
+        DetachController();
+    }
+    return true;
+}
+
+bool confirmExit() {
+    const AppState state = currentState;
+    if (state >= STATE_WRITING_FLASH && state <= STATE_FIRMWARE_FINAL_NOTIFICATION) {
+        return false;
+    }
+    if (updatesPending) {
+        return app::Desktop().AskYesNo(app::kExitQuestion);
+    }
+    return true;
+}
+
+void showAboutBox() {
+    app::Desktop().ShowNotice(app::AboutBoxText());
+}
+
+void openSupportPage() {
+    app::Desktop().OpenAddress(resources.supportAddress);
+}

@@ -1,0 +1,326 @@
+// The main screen's input, feature drops and the frame's picture.
+#include "app/MainScreen.h"
+
+#include "app/SlotMenu.h"
+#include "app/StateMachine.h"
+#include "controller/ConfigImage.h"
+#include "core/SharedState.h"
+#include "editors/EditorPanel.h"
+#include "editors/ScreenFonts.h"
+#include "ui/SpriteAtlas.h"
+#include "ui/UIPanel.h"
+#include "ui/UISprite.h"
+
+using editors::FeatureId;
+
+const CellPosition kPaletteCells[editors::kFeatureCount] = {
+    {617, 352}, {681, 352}, {745, 352}, {809, 352}, {873, 352},
+    {617, 418}, {681, 418}, {745, 418}, {809, 418}, {873, 418},
+};
+const CellPosition kSlotCells[4] = {{439, 44}, {499, 44}, {439, 104}, {499, 104}};
+
+HitSquare slotHitSquares[4];
+int hoverIndex = kNoHover;
+int infoIndex = -1;
+int tooltipCell = -1;
+int tooltipFrames = 0;
+bool featureDrag = false;
+FeatureId draggedFeature = editors::FEATURE_COMBO_SEQUENCES;
+
+namespace {
+
+constexpr int kTooltipDelayFrames = 60;
+constexpr int kTooltipMaxFrames = 100;
+constexpr int kPreviewX = 435;
+constexpr int kPreviewY = 37;
+constexpr int kPreviewWidth = 160;
+constexpr int kPreviewHeight = 128;
+// Where a slot's activation badge sits, relative to its cell.
+constexpr int kBadgeOffsetX = 3;
+constexpr int kBadgeOffsetY = 26;
+constexpr int kPaletteTile = 6;
+constexpr int kPaletteTileHighlighted = 7;
+constexpr std::uint32_t kHeadingGreen = 0x00A000;
+constexpr const char* kSlotHelpText =
+    "Click the left mouse button to edit the settings for this feature.\nUse the right mouse button for more "
+    "options";
+
+// Tiles by icon colour, normal and highlighted.
+constexpr int kSlotTiles[18] = {6, 14, 18, 20, 22, 24, 8, 34, 12, 0, 2, 30, 10, 16, 26, 28, 4, 32};
+constexpr int kSlotTilesHighlighted[18] = {7, 15, 19, 21, 23, 25, 9, 35, 13, 1, 3, 31, 11, 17, 27, 29, 5, 33};
+// Badges by activation mode; modes 6 and 7 are never set by the tool and show none.
+constexpr int kBadgeSprites[8] = {-1, 69, 71, 91, 70, 72, -1, -1};
+
+UISprite featureDragIcon(-1, 0, 0);
+UISprite featureDragTile(-1, 0, 0);
+
+bool cellContains(const CellPosition& cell, int x, int y) {
+    return x >= cell.x && x < cell.x + kCellSide && y >= cell.y && y < cell.y + kCellSide;
+}
+
+void detectHover() {
+    for (int cell = 0; cell < editors::kFeatureCount; ++cell) {
+        if (cellContains(kPaletteCells[cell], mouseX, mouseY)) {
+            hoverIndex = cell;
+            infoIndex = cell;
+            if (tooltipCell == cell) {
+                if (tooltipFrames < kTooltipMaxFrames) {
+                    ++tooltipFrames;
+                }
+            } else {
+                tooltipCell = cell;
+                tooltipFrames = 0;
+            }
+            return;
+        }
+    }
+    tooltipCell = -1;
+    tooltipFrames = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slotHitSquares[slot].Contains(mouseX, mouseY)) {
+            hoverIndex = kSlotHoverBase + slot;
+            infoIndex = -1;
+            return;
+        }
+    }
+    hoverIndex = kNoHover;
+}
+
+void placeDragSprite(UISprite& sprite, int atlasSprite) {
+    const SpriteAtlas* atlas = SpriteAtlas::Current();
+    sprite.sprite = atlasSprite;
+    sprite.align = 1 + 2;
+    sprite.alpha = 1.0f;
+    sprite.hidden = false;
+    sprite.SetSize(atlas ? atlas->SpriteWidth(atlasSprite) : 0, atlas ? atlas->SpriteHeight(atlasSprite) : 0);
+    sprite.SetAnchor(mouseX, mouseY);
+}
+
+void beginDrag(FeatureId feature) {
+    draggedFeature = feature;
+    placeDragSprite(featureDragIcon, editors::Feature(feature).iconSprite);
+    placeDragSprite(featureDragTile, kPaletteTile);
+    featureDrag = true;
+}
+
+std::uint32_t alphaColour(int alpha, std::uint32_t rgb) {
+    return (static_cast<std::uint32_t>(alpha) << 24) + rgb;
+}
+
+void drawPalette(int alpha) {
+    DrawSprite(144, 580, 270, alpha);
+    for (int cell = 0; cell < editors::kFeatureCount; ++cell) {
+        const CellPosition& position = kPaletteCells[cell];
+        DrawSprite(hoverIndex == cell ? kPaletteTileHighlighted : kPaletteTile, position.x, position.y,
+                   alpha);
+        DrawSprite(editors::Feature(static_cast<FeatureId>(cell)).iconSprite, position.x, position.y, alpha);
+    }
+}
+
+void drawHelp(int alpha, int titleSprite, const char* heading, const char* text) {
+    if (titleSprite >= 0) {
+        DrawSprite(titleSprite, 28, 270, alpha);
+    }
+    if (editors::largeFont) {
+        editors::largeFont->SetColor(alphaColour(alpha, kHeadingGreen));
+        editors::largeFont->Render(28, 300, HGETEXT_LEFT, heading);
+    }
+    if (editors::smallFont) {
+        editors::smallFont->SetColor(alphaColour(alpha, 0xFFFFFF));
+        editors::smallFont->printfb(28, 336, 420, 200, HGETEXT_LEFT | HGETEXT_TOP, "%s", text);
+    }
+}
+
+void drawInformationPanel(int alpha) {
+    const int explained = featureDrag ? static_cast<int>(draggedFeature) : infoIndex;
+    if (explained >= 0) {
+        const editors::FeatureInfo& feature = editors::Feature(static_cast<FeatureId>(explained));
+        drawHelp(alpha, feature.titleSprite, "How to use", feature.helpText);
+    } else if (hoverIndex >= kSlotHoverBase) {
+        // A slot holding an unknown code has no title to show; its help still applies.
+        const editors::FeatureInfo* feature =
+            editors::FeatureOfCode(SlotFeatureCode(hoverIndex - kSlotHoverBase));
+        drawHelp(alpha, feature ? feature->titleSprite : -1, "Change Settings", kSlotHelpText);
+    }
+}
+
+void drawPreview(int alpha) {
+    FillRect(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, alphaColour(alpha, 0));
+    DrawRect(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, alphaColour(alpha, 0x0A0A0A));
+    DrawSprite(118, 559, 44, alpha);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const CellPosition& cell = kSlotCells[slot];
+        std::uint32_t colour = SlotIconColour(slot);
+        if (colour >= 18) {
+            colour = 0;
+        }
+        const bool highlighted = hoverIndex == kSlotHoverBase + slot;
+        DrawSprite(highlighted ? kSlotTilesHighlighted[colour] : kSlotTiles[colour], cell.x, cell.y, alpha);
+        // An unknown feature code shows the bare tile.
+        if (const editors::FeatureInfo* feature = editors::FeatureOfCode(SlotFeatureCode(slot))) {
+            DrawSprite(feature->iconSprite, cell.x, cell.y, alpha);
+        }
+        const int badge = kBadgeSprites[SlotActivation(slot) & kActivationModeMask];
+        if (badge >= 0) {
+            DrawSprite(badge, cell.x + kBadgeOffsetX, cell.y + kBadgeOffsetY, alpha);
+        }
+    }
+}
+
+void drawTooltip() {
+    if (hoverIndex == kNoHover || tooltipFrames <= kTooltipDelayFrames || tooltipCell < 0 ||
+        !editors::smallFont) {
+        return;
+    }
+    hgeFont& font = *editors::smallFont;
+    const char* text = editors::Feature(static_cast<FeatureId>(tooltipCell)).name;
+    const int w = static_cast<int>(font.GetStringWidth(text, true)) + 22;
+    const int h = static_cast<int>(font.GetHeight());
+    int x = mouseX - (w >> 1);
+    if (x < 5) {
+        x = 5;
+    } else if (x + w + 5 > 1024) {
+        x = 1019 - w;
+    }
+    int y = mouseY + 25;
+    if (y < 5) {
+        y = 5;
+    } else if (y + h + 5 > 600) {
+        y = 595 - h;
+    }
+    FillRect(x, y, w, h, 0xFF303030);
+    DrawRect(x, y, w, h, 0xFF000000);
+    font.SetColor(0xFFFFFFFF);
+    font.Render(static_cast<float>(x + (w >> 1)), static_cast<float>(y), HGETEXT_CENTER, text);
+}
+
+void drawDraggedFeature() {
+    for (const UISprite* sprite : {&featureDragTile, &featureDragIcon}) {
+        DrawSpriteStretched(sprite->sprite, sprite->left, sprite->top, sprite->w, sprite->h, 255);
+    }
+}
+
+} // namespace
+
+void placeSlotHitSquares() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        slotHitSquares[slot] = {kSlotCells[slot].x, kSlotCells[slot].y, kCellSide, kCellSide};
+    }
+}
+
+void buildMainScreen() {
+    currentState = STATE_WAITING;
+    exitRequested = false;
+    windowPanel = std::make_unique<UIPanel>(0, 0);
+    addWindowButtons(*windowPanel);
+    commandPanel = std::make_unique<UIPanel>(0, 0);
+    addCommandButtons(*commandPanel);
+    featureDrag = false;
+    SetSlotHitSquaresHook(placeSlotHitSquares);
+}
+
+int workingInput() {
+    detectHover();
+    bool taken = false;
+    if (featureDrag) {
+        if (mouseButtons == 0) {
+            if (hoverIndex >= kSlotHoverBase) {
+                dropFeature(draggedFeature, hoverIndex - kSlotHoverBase);
+            }
+            featureDrag = false;
+        } else {
+            featureDragIcon.SetAnchor(mouseX, mouseY);
+            featureDragTile.SetAnchor(mouseX, mouseY);
+        }
+    } else if ((mouseButtons & 2) != 0 && openSlotMenu(mouseX, mouseY)) {
+        taken = true;
+    } else if (mouseButtons == 0) {
+        const int event = widgetEvent(false);
+        windowPanel->Dispatch(event, mouseX, mouseY);
+        commandPanel->Dispatch(event, mouseX, mouseY);
+    } else {
+        const bool windowTook = windowPanel->Dispatch(1, mouseX, mouseY);
+        const bool commandTook = commandPanel->Dispatch(1, mouseX, mouseY);
+        taken = windowTook || commandTook;
+        if (mouseButtons == 1) {
+            if (hoverIndex >= 0 && hoverIndex < editors::kFeatureCount) {
+                beginDrag(static_cast<FeatureId>(hoverIndex));
+                taken = true;
+            } else if (hoverIndex >= kSlotHoverBase) {
+                openEditor(hoverIndex - kSlotHoverBase);
+            }
+        }
+    }
+    return finishInput(taken);
+}
+
+void dropFeature(FeatureId feature, int slot) {
+    if (editors::Feature(feature).singleSlot) {
+        for (int other = 0; other < kSlotCount; ++other) {
+            if (SlotFeatureCode(other) == editors::kFirstFeatureCode + feature) {
+                return;
+            }
+        }
+    }
+    SetSlotFeatureCode(slot, editors::kFirstFeatureCode + feature);
+    SetSlotActivation(slot,
+                      static_cast<std::uint8_t>((SlotActivation(slot) & 0x90) | kActivationAssignedFlag));
+    SetSlotIconColour(slot, 0);
+    featureDataChanged = true;
+    slotDataChanged[slot] = true;
+    updatesPending = true;
+}
+
+void drawScreen() {
+    const AppState state = currentState;
+    const int alpha = 255 - static_cast<int>(controllerFade * 255);
+    if (SpriteAtlas* atlas = SpriteAtlas::Current()) {
+        atlas->MakeCurrent();
+    }
+    DrawSprite(100, 0, 0, 255);
+    DrawRect(1, 1, 1023, 599, 0xFF000000);
+    DrawRect(2, 2, 1021, 597, 0xFF000000);
+    DrawSprite(115, 461, 166, alpha);
+    drawPalette(alpha);
+    if (state != STATE_EDITING_APP) {
+        drawInformationPanel(alpha);
+    }
+    if (state != STATE_WAITING) {
+        drawPreview(alpha);
+        commandPanel->DrawAll(255);
+    }
+    if (state == STATE_WORKING) {
+        drawTooltip();
+        if (featureDrag) {
+            drawDraggedFeature();
+        }
+    } else if (state == STATE_EDITING_APP) {
+        drawEditor();
+    } else {
+        drawStateOverlay();
+    }
+    windowPanel->DrawAll(255);
+    DrawSprite(116, 11, 552, 255);
+    if (menuOpen) {
+        drawSlotMenu();
+    }
+}
+
+void destroyScreenPanels() {
+    abandonEditor();
+    commandPanel.reset();
+    windowPanel.reset();
+    SetSlotHitSquaresHook(nullptr);
+}
+
+void ResetMainScreen() {
+    for (HitSquare& square : slotHitSquares) {
+        square = HitSquare{};
+    }
+    hoverIndex = kNoHover;
+    infoIndex = -1;
+    tooltipCell = -1;
+    tooltipFrames = 0;
+    featureDrag = false;
+    draggedFeature = editors::FEATURE_COMBO_SEQUENCES;
+}

@@ -1,0 +1,364 @@
+// The slot context menu's layout, pointing and actions, and its picture.
+#include "app/SlotMenu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/MainScreen.h"
+#include "controller/ComboSelection.h"
+#include "controller/ConfigImage.h"
+#include "core/ByteOrder.h"
+#include "core/SharedState.h"
+#include "editors/FeatureTable.h"
+#include "editors/ProfileFile.h"
+#include "editors/ScreenFonts.h"
+#include "ui/SpriteAtlas.h"
+
+namespace {
+
+constexpr int kTitleItem = 0;
+constexpr int kNotActiveItem = 2;
+constexpr int kColourItem = 12;
+constexpr int kLoadItem = 14;
+constexpr int kSaveItem = 15;
+constexpr int kResetItem = 17;
+constexpr int kSeparatorHeight = 16;
+constexpr int kBuiltinRowHeight = 22;
+constexpr int kPickerRightLimit = 1019;
+constexpr int kPickerNearEdgeX = 723;
+constexpr const char* kUnknownFeatureTitle = "Unknown feature";
+
+// The activation mode each mode item chooses; -1 for the other items.
+constexpr int kItemModes[kMenuItemCount] = {-1, -1, -1, -1, 1,  4,  -1, 2,  5,
+                                            -1, 3,  -1, -1, -1, -1, -1, -1, -1};
+
+int rowHeight() {
+    return editors::smallFont ? static_cast<int>(editors::smallFont->GetHeight()) : kBuiltinRowHeight;
+}
+
+int itemHeight(int item, int lineHeight) {
+    return menuItems[item].type == MENU_SEPARATOR ? kSeparatorHeight : lineHeight;
+}
+
+// The item whose row contains y, and its top; -1 when none does.
+int rowAt(int y, int& rowTop) {
+    const int lineHeight = rowHeight();
+    int top = menuY + 5;
+    for (int item = 0; item < kMenuItemCount; ++item) {
+        const int height = itemHeight(item, lineHeight);
+        if (y >= top && y < top + height) {
+            rowTop = top;
+            return item;
+        }
+        top += height;
+    }
+    return -1;
+}
+
+std::uint8_t* image() {
+    return controllerConfig.data();
+}
+
+void markSlotChanged(int slot) {
+    featureDataChanged = true;
+    slotDataChanged[slot] = true;
+}
+
+void setSizeFlags(std::uint16_t set, std::uint16_t clear) {
+    const std::uint16_t flags = core::ReadLe16(image(), kSizeAndFlagsOffset);
+    core::WriteLe16(image(), kSizeAndFlagsOffset, static_cast<std::uint16_t>((flags & ~clear) | set));
+}
+
+void restoreFromDefault(std::size_t offset, std::size_t defaultOffset, std::size_t length) {
+    std::memcpy(image() + offset, defaultConfig.data() + defaultOffset, length);
+}
+
+void resetFeature(int slot) {
+    SetSlotActivation(slot,
+                      static_cast<std::uint8_t>((SlotActivation(slot) & 0x90) | kActivationAssignedFlag));
+    SetSlotIconColour(slot, 0);
+    markSlotChanged(slot);
+    updatesPending = true;
+    switch (SlotFeatureCode(slot) - editors::kFirstFeatureCode) {
+    case editors::FEATURE_COMBO_SEQUENCES:
+        emptySelection();
+        std::memset(image() + kComboAreaOffset, 0, kComboAreaSize);
+        break;
+    case editors::FEATURE_SNIPER_MODE:
+    case editors::FEATURE_ANALOG_SENSITIVITY:
+        restoreFromDefault(AxisScaleOffset(slot), AxisScaleOffset(0), 6);
+        break;
+    case editors::FEATURE_RAPID_FIRE:
+        restoreFromDefault(RapidFireOffset(slot), RapidFireOffset(0), 6);
+        restoreFromDefault(RateTableOffset(0), RateTableOffset(0), 4);
+        break;
+    case editors::FEATURE_LOW_RECOIL:
+        restoreFromDefault(LowRecoilOffset(slot), LowRecoilOffset(0), 2);
+        break;
+    case editors::FEATURE_BUTTON_REMAPPING:
+        restoreFromDefault(RemapOffset(slot), RemapOffset(0), 70);
+        break;
+    case editors::FEATURE_LEFT_HANDED_MODE:
+        restoreFromDefault(LeftHandedOffset(slot), LeftHandedOffset(0), 3);
+        break;
+    case editors::FEATURE_CUSTOM_IMAGE:
+        setSizeFlags(0, kCustomPictureShownFlag | kCustomPicturePresentFlag);
+        break;
+    case editors::FEATURE_AUTO_FIRE:
+        restoreFromDefault(AutoFireOffset(0), AutoFireOffset(0), RateTableOffset(2) - AutoFireOffset(0));
+        break;
+    default:
+        break;
+    }
+}
+
+void runItem(int item) {
+    const int slot = menuSlot;
+    if (item == kNotActiveItem) {
+        SetSlotActivation(slot, static_cast<std::uint8_t>(SlotActivation(slot) & ~kActivationModeMask));
+    } else if (kItemModes[item] > 0) {
+        const std::uint8_t kept = SlotActivation(slot) & ~kActivationModeMask;
+        SetSlotActivation(slot, static_cast<std::uint8_t>(kept | kItemModes[item] | kActivationAssignedFlag));
+        if (kItemModes[item] == 3 &&
+            SlotFeatureCode(slot) == editors::kFirstFeatureCode + editors::FEATURE_CUSTOM_IMAGE) {
+            setSizeFlags(kCustomPictureShownFlag, 0);
+        }
+    } else if (item == kLoadItem) {
+        editors::loadProfile();
+    } else if (item == kSaveItem) {
+        editors::saveProfile();
+        return;
+    } else if (item == kResetItem) {
+        resetFeature(slot);
+    }
+    updatesPending = true;
+}
+
+void pickColour(int swatch) {
+    SetSlotIconColour(menuSlot, static_cast<std::uint32_t>(swatch));
+    markSlotChanged(menuSlot);
+    updatesPending = true;
+}
+
+void drawPopup(int x, int y, int w, int h) {
+    FillRect(x + 8, y + 8, w, h, 0x50000000);
+    FillRect(x, y, w, h, 0xFF303030);
+    DrawRect(x, y, w, h, 0xFF000000);
+}
+
+std::uint32_t textColour(MenuItemType type) {
+    switch (type) {
+    case MENU_DISABLED:
+        return 0xA07F7F7F;
+    case MENU_TITLE:
+        return 0xFFFFFF00;
+    default:
+        return 0xFFFFFFFF;
+    }
+}
+
+} // namespace
+
+MenuItem menuItems[kMenuItemCount] = {
+    {MENU_TITLE, ""},
+    {MENU_SEPARATOR, ""},
+    {MENU_COMMAND, "Not active"},
+    {MENU_SEPARATOR, ""},
+    {MENU_COMMAND, "Press F1 to toggle feature"},
+    {MENU_COMMAND, "Hold F1 to activate feature"},
+    {MENU_SEPARATOR, ""},
+    {MENU_COMMAND, "Press F2 to toggle feature"},
+    {MENU_COMMAND, "Hold F2 to activate feature"},
+    {MENU_SEPARATOR, ""},
+    {MENU_COMMAND, "Always active"},
+    {MENU_SEPARATOR, ""},
+    {MENU_SUBMENU, "Adjust icon color"},
+    {MENU_SEPARATOR, ""},
+    {MENU_COMMAND, "Load profile"},
+    {MENU_COMMAND, "Save profile"},
+    {MENU_SEPARATOR, ""},
+    {MENU_COMMAND, "Reset feature to default setting"},
+};
+bool menuOpen = false;
+int menuSlot = 0;
+int menuX = 0;
+int menuY = 0;
+int menuWidth = 0;
+int menuHeight = 0;
+int hoveredItem = -2;
+bool pickerOpen = false;
+int pickerX = 0;
+int pickerY = 0;
+int pickerHeight = 0;
+int pickerParent = kColourItem;
+int hoveredSwatch = -1;
+
+const std::uint32_t kSwatchColours[kSwatchCount] = {
+    0xFF64AF06, 0xFFFF9700, 0xFF9E1CD2, 0xFFCF0D0D, 0xFF848484, 0xFF1CD5F7,
+    0xFFD4E612, 0xFFDFDFDF, 0xFF0C52B3, 0xFF51764D, 0xFFAF9682, 0xFF898989,
+    0xFF6C7CA2, 0xFFD4859C, 0xFF8C0F11, 0xFFA3C046, 0xFF3B7F58, 0xFF0B7DB9,
+};
+
+bool openSlotMenu(int x, int y) {
+    int slot = 0;
+    while (slot < kSlotCount && !slotHitSquares[slot].Contains(x, y)) {
+        ++slot;
+    }
+    if (slot == kSlotCount) {
+        return false;
+    }
+    menuSlot = slot;
+    const int code = SlotFeatureCode(slot);
+    const editors::FeatureInfo* feature = editors::FeatureOfCode(code);
+    menuItems[kTitleItem].text = feature ? feature->name : kUnknownFeatureTitle;
+    for (int item : {4, 5, 7, 8, 10}) {
+        menuItems[item].type = MENU_COMMAND;
+    }
+    const int featureId = code - editors::kFirstFeatureCode;
+    if (featureId == editors::FEATURE_COMBO_SEQUENCES || featureId == editors::FEATURE_CUSTOM_IMAGE) {
+        for (int item : {4, 5, 7, 8}) {
+            menuItems[item].type = MENU_DISABLED;
+        }
+    } else if (featureId == editors::FEATURE_BUTTON_REMAPPING) {
+        menuItems[5].type = MENU_DISABLED;
+        menuItems[8].type = MENU_DISABLED;
+    }
+
+    const int lineHeight = rowHeight();
+    menuWidth = 200;
+    menuHeight = 10;
+    for (int item = 0; item < kMenuItemCount; ++item) {
+        menuHeight += itemHeight(item, lineHeight);
+        if (menuItems[item].type != MENU_SEPARATOR && editors::smallFont) {
+            const int textWidth =
+                static_cast<int>(editors::smallFont->GetStringWidth(menuItems[item].text, true));
+            menuWidth = std::max(menuWidth, textWidth + 26);
+        }
+    }
+    menuX = x;
+    menuY = y;
+    if (menuX + menuWidth >= 1024) {
+        menuX = 1019 - menuWidth;
+    }
+    if (menuY + menuHeight >= 600) {
+        menuY = 595 - menuHeight;
+    }
+    menuOpen = true;
+    pickerOpen = false;
+    hoveredItem = -2;
+    hoveredSwatch = -1;
+    return true;
+}
+
+void menuInput(int x, int y, int buttons) {
+    hoveredItem = -2;
+    hoveredSwatch = -1;
+    if (pickerOpen && x >= pickerX && x < pickerX + kPickerWidth && y >= pickerY &&
+        y < pickerY + pickerHeight) {
+        hoveredItem = pickerParent;
+        for (int column = 0; column < 9; ++column) {
+            if (x >= pickerX + 6 + 32 * column && x < pickerX + 38 + 32 * column) {
+                hoveredSwatch = column + (y > pickerY + (pickerHeight >> 1) ? 9 : 0);
+                break;
+            }
+        }
+        if (buttons == 1 && hoveredSwatch != -1) {
+            pickColour(hoveredSwatch);
+            menuOpen = false;
+        }
+        if (hoveredSwatch != -1) {
+            return;
+        }
+    }
+    if (x >= menuX && x < menuX + menuWidth) {
+        hoveredItem = -1;
+        int rowTop = 0;
+        const int item = rowAt(y, rowTop);
+        if (item >= 0) {
+            pickerOpen = false;
+            const MenuItemType type = menuItems[item].type;
+            if (type == MENU_COMMAND || type == MENU_SUBMENU) {
+                hoveredItem = item;
+            }
+            if (type == MENU_SUBMENU) {
+                pickerX = menuX + menuWidth - 5;
+                if (pickerX + kPickerWidth >= kPickerRightLimit) {
+                    pickerX = kPickerNearEdgeX;
+                }
+                pickerY = rowTop - 4;
+                pickerHeight = rowHeight() + 50;
+                pickerParent = item;
+                pickerOpen = true;
+            }
+        }
+    }
+    if (buttons != 1) {
+        return;
+    }
+    if (hoveredItem == -2) {
+        menuOpen = false;
+    } else if (hoveredItem >= 0 && menuItems[hoveredItem].type == MENU_COMMAND) {
+        const int item = hoveredItem;
+        menuOpen = false;
+        runItem(item);
+    }
+}
+
+void drawSlotMenu() {
+    const int lineHeight = rowHeight();
+    drawPopup(menuX, menuY, menuWidth, menuHeight);
+    int top = menuY + 5;
+    for (int item = 0; item < kMenuItemCount; ++item) {
+        const MenuItem& entry = menuItems[item];
+        if (entry.type == MENU_SEPARATOR) {
+            FillRect(menuX + 8, top + 7, menuWidth - 16, 2, 0xFF101010);
+        } else {
+            if (item == hoveredItem) {
+                FillRect(menuX + 4, top, menuWidth - 8, lineHeight, 0xFFA0A000);
+            }
+            if (editors::smallFont) {
+                editors::smallFont->SetColor(textColour(entry.type));
+                editors::smallFont->Render(static_cast<float>(menuX + 12), static_cast<float>(top),
+                                           HGETEXT_LEFT, entry.text);
+            }
+            if (entry.type == MENU_SUBMENU) {
+                for (int k = 0; k < 7; ++k) {
+                    const int lineX = menuX + menuWidth - 20 + k;
+                    DrawLine(lineX, top + 4 + k, lineX, top + 18 - k, 0xFFFFFFFF);
+                }
+            }
+        }
+        top += itemHeight(item, lineHeight);
+    }
+    if (!pickerOpen) {
+        return;
+    }
+    drawPopup(pickerX, pickerY, kPickerWidth, pickerHeight);
+    for (int k = 0; k < 9; ++k) {
+        const int cx = pickerX + 6 + 32 * k;
+        FillRect(cx, pickerY + 6, 28, 28, kSwatchColours[k]);
+        DrawRect(cx, pickerY + 6, 28, 28, hoveredSwatch == k ? 0xFFFFFF00 : 0xFF000000);
+        FillRect(cx, pickerY + 38, 28, 28, kSwatchColours[k + 9]);
+        DrawRect(cx, pickerY + 38, 28, 28, hoveredSwatch == k + 9 ? 0xFFFFFF00 : 0xFF000000);
+    }
+}
+
+void closeSlotMenu() {
+    menuOpen = false;
+    pickerOpen = false;
+}
+
+void ResetSlotMenu() {
+    menuItems[kTitleItem].text = "";
+    for (int item : {4, 5, 7, 8, 10}) {
+        menuItems[item].type = MENU_COMMAND;
+    }
+    menuOpen = false;
+    menuSlot = 0;
+    menuX = menuY = menuWidth = menuHeight = 0;
+    hoveredItem = -2;
+    pickerOpen = false;
+    pickerX = pickerY = pickerHeight = 0;
+    pickerParent = kColourItem;
+    hoveredSwatch = -1;
+}

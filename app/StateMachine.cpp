@@ -1,0 +1,326 @@
+// The state machine's per-frame step, the attachment hooks and the state pictures.
+//
+//   state                      each frame
+//   WAITING                    fade 1.0; window buttons only
+//   CONTROLLER_TWEEN_IN / OUT  fade from the tween; WORKING / WAITING when it is done
+//   WORKING                    fade 0.0; main screen input
+//   EDITING_APP                window buttons, then the editing panel
+//   FLASH_WRITE_START          starts the writer thread (-> FLASH_WRITE_WAIT)
+//   FLASH_WRITE_WAIT           waits for the writer, then resumeState
+//   FIRMWARE_INITIALISE        clears the signature and resets, or starts the firmware worker
+//   FIRMWARE_UPDATE            waits for the controller to leave and the worker to succeed;
+//                              after a failed worker has ended: UPDATE_ERROR
+//   FIRMWARE_FINAL_NOTIFICATION waits for the controller to return, then writes the defaults in full
+//   UPDATE_ERROR               error picture; the close button and Escape end the program
+#include "app/StateMachine.h"
+
+#include "app/MainScreen.h"
+#include "app/SlotMenu.h"
+#include "controller/ConfigImage.h"
+#include "controller/FirmwareUpgrade.h"
+#include "controller/FullUpdate.h"
+#include "controller/WorkerThread.h"
+#include "core/Log.h"
+#include "editors/EditorPanel.h"
+#include "editors/ScreenFonts.h"
+#include "platform/Desktop.h"
+#include "ui/SpriteAtlas.h"
+#include "ui/UIPanel.h"
+#include "ui/UISprite.h"
+
+double controllerFade = 1.0;
+Tween controllerTween;
+int pressTaken = 0;
+int previousButtons = 0;
+bool menuCloseLatch = false;
+bool firmwareJustUpdated = false;
+
+namespace {
+
+constexpr int kFadeFrames = 30;
+constexpr const char* kResettingTitle = "Controller resetting please wait!";
+constexpr const char* kUpgradeErrorText = "An error occurred when updating your controller\nplease contact "
+                                          "customer services to inform them of the problem\n \n";
+constexpr std::uint32_t kDimColour = 0x7F000000;
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 600;
+
+constexpr int kWaitingSprite = 110;
+constexpr int kBusySprite = 131;
+constexpr int kProgressSprite = 154;
+
+int waitingInput() {
+    return finishInput(windowPanel->Dispatch(widgetEvent(false), mouseX, mouseY));
+}
+
+int editingInput() {
+    const int event = widgetEvent(true);
+    const bool windowTook = windowPanel->Dispatch(event, mouseX, mouseY);
+    return finishInput(editorInput(event, mouseX, mouseY, windowTook));
+}
+
+// The failed upgrade's exit: the error picture, where the close button still reacts.
+int updateErrorInput() {
+    return waitingInput();
+}
+
+void stepFullUpdateWait() {
+    if (writerBusy) {
+        return;
+    }
+    currentState = resumeState;
+    if (firmwareJustUpdated) {
+        firmwareJustUpdated = false;
+        platform::CurrentDesktop().ShowNotice(kUpdatedMessage);
+        core::LogLine("%s", kUpdatedMessage);
+    }
+}
+
+void stepFirmwareInitialise() {
+    firmwareWorkerRunning = true;
+    progressPercent = 0;
+    statusLine = nullptr;
+    titleLine = nullptr;
+    currentState = STATE_FIRMWARE_UPDATE;
+    if (signaturePresent) {
+        autoUpgradeOnAttach = true;
+        if (ClearSignatureAndReset()) {
+            statusLine = "";
+            titleLine = kResettingTitle;
+        } else {
+            currentState = STATE_UPDATE_ERROR;
+        }
+    } else {
+        StartFirmwareUpgrade();
+    }
+}
+
+void stepFirmwareUpdate() {
+    // A worker that failed leaves firmwareWorkerRunning set and shows its reason until it ends; then the
+    // player is given the error picture and a way out, as nothing more can happen in this state.
+    const bool workerFailed = firmwareWorkerRunning && !autoUpgradeOnAttach && !WorkerRunning();
+    if (controllerPresent) {
+        if (workerFailed) {
+            currentState = STATE_UPDATE_ERROR;
+        }
+        return;
+    }
+    statusLine = "";
+    if (!firmwareWorkerRunning) {
+        currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
+    } else if (workerFailed) {
+        currentState = STATE_UPDATE_ERROR;
+    }
+}
+
+void stepFirmwareFinalNotification() {
+    if (!controllerPresent) {
+        return;
+    }
+    statusLine = "";
+    titleLine = "";
+    ResetConfigToDefault();
+    featureDataChanged = true;
+    for (auto& changed : slotDataChanged) {
+        changed = true;
+    }
+    resumeState = STATE_WORKING;
+    currentState = STATE_FLASH_WRITE_START;
+    firmwareJustUpdated = true;
+    updatesPending = false;
+}
+
+void startFade(double from, double to, AppState next) {
+    controllerTween.Start(EaseFamily::Exponential, EaseMode::Out, kFadeFrames, from, to, false, 0);
+    currentState = next;
+}
+
+int stepFade(AppState whenDone) {
+    controllerFade = controllerTween.Next();
+    if (controllerTween.IsDone()) {
+        currentState = whenDone;
+    }
+    return 0;
+}
+
+int spriteWidth(int sprite) {
+    return SpriteAtlas::Current() ? SpriteAtlas::Current()->SpriteWidth(sprite) : 0;
+}
+int spriteHeight(int sprite) {
+    return SpriteAtlas::Current() ? SpriteAtlas::Current()->SpriteHeight(sprite) : 0;
+}
+
+void drawWaiting() {
+    const int w = spriteWidth(kWaitingSprite);
+    const int h = spriteHeight(kWaitingSprite);
+    DrawFrame(0, ((kScreenWidth - w) >> 1) - 30, ((kScreenHeight - h) >> 1) - 90, w + 60, h + 92, 255);
+    DrawSprite(kWaitingSprite, (kScreenWidth - w) >> 1, ((kScreenHeight - h) >> 1) - 40, 255);
+}
+
+void drawBusy() {
+    const int w = spriteWidth(kBusySprite);
+    const int h = spriteHeight(kBusySprite);
+    FillRect(0, 0, kScreenWidth, kScreenHeight, kDimColour);
+    DrawFrame(0, ((kScreenWidth - w) >> 1) - 40, ((kScreenHeight - h) >> 1) - 25, w + 80, h + 50, 255);
+    DrawSprite(kBusySprite, (kScreenWidth - w) >> 1, (kScreenHeight - h) >> 1, 255);
+}
+
+void drawCentredText(hgeFont* font, int y, const char* text) {
+    if (!font) {
+        return;
+    }
+    font->SetColor(0xFFFFFFFF);
+    font->Render(512, static_cast<float>(y), HGETEXT_CENTER, text);
+}
+
+void drawProgress() {
+    const int w = spriteWidth(kProgressSprite);
+    const int height = spriteHeight(kProgressSprite) + 40;
+    const int top = ((kScreenHeight - height) >> 1) - 50;
+    const int left = (kScreenWidth - w) >> 1;
+    const int barY = top + height;
+    FillRect(0, 0, kScreenWidth, kScreenHeight, kDimColour);
+    DrawFrame(0, left - 30, top - 30, w + 60, height + 92, 255);
+    DrawSprite(kProgressSprite, left, top - 10, 255);
+    DrawFrame(1, 302, barY - 10, 420, 40, 255);
+    FillRect(312, barY, 400, 20, 0xC88C0000);
+    const int barWidth = 4 * progressPercent;
+    if (barWidth > 0) {
+        FillRect(312, barY, barWidth, 20, 0xFF00BE00);
+    }
+    const char* status = statusLine;
+    if (status && *status) {
+        drawCentredText(editors::smallFont, barY, status);
+    }
+    if (const char* title = titleLine) {
+        drawCentredText(editors::largeFont, barY - 40, title);
+    }
+}
+
+void drawUpdateError() {
+    DrawFrame(0, 282, 120, 460, 292, 255);
+    drawCentredText(editors::largeFont, 190, kUpgradeErrorText);
+}
+
+} // namespace
+
+int widgetEvent(bool withWheel) {
+    if (mouseButtons != 0) {
+        return 1;
+    }
+    int event = previousButtons != 0 ? 3 : 2;
+    if (withWheel) {
+        if (mouseWheel > 0) {
+            event |= 0x10;
+        } else if (mouseWheel < 0) {
+            event |= 0x20;
+        }
+    }
+    return event;
+}
+
+int finishInput(bool pressTakenNow) {
+    if (mouseButtons == 0) {
+        pressTaken = 0;
+    } else if (pressTakenNow) {
+        pressTaken = 1;
+    }
+    previousButtons = mouseButtons;
+    return exitRequested ? -1 : pressTaken;
+}
+
+int stepStateMachine() {
+    if (menuCloseLatch) {
+        if (mouseButtons != 0) {
+            return 1;
+        }
+        menuCloseLatch = false;
+    }
+    if (menuOpen) {
+        menuInput(mouseX, mouseY, mouseButtons);
+        if (!menuOpen) {
+            menuCloseLatch = true;
+        }
+        return 1;
+    }
+    switch (currentState.load()) {
+    case STATE_WAITING:
+        controllerFade = 1.0;
+        return waitingInput();
+    case STATE_CONTROLLER_TWEEN_IN:
+        return stepFade(STATE_WORKING);
+    case STATE_CONTROLLER_TWEEN_OUT:
+        return stepFade(STATE_WAITING);
+    case STATE_WORKING:
+        controllerFade = 0.0;
+        return workingInput();
+    case STATE_EDITING_APP:
+        return editingInput();
+    case STATE_FLASH_WRITE_START:
+        StartFullUpdate();
+        return 0;
+    case STATE_FLASH_WRITE_WAIT:
+        stepFullUpdateWait();
+        return 0;
+    case STATE_FIRMWARE_INITIALISE:
+        stepFirmwareInitialise();
+        return 0;
+    case STATE_FIRMWARE_UPDATE:
+        stepFirmwareUpdate();
+        return 0;
+    case STATE_FIRMWARE_FINAL_NOTIFICATION:
+        stepFirmwareFinalNotification();
+        return 0;
+    case STATE_UPDATE_ERROR:
+        return updateErrorInput();
+    default:
+        return 0;
+    }
+}
+
+void controllerArrived() {
+    if (currentState >= STATE_FIRMWARE_INITIALISE) {
+        return;
+    }
+    commandPanel->SetState(true, true);
+    updatesPending = false;
+    startFade(1.0, 0.0, STATE_CONTROLLER_TWEEN_IN);
+}
+
+void controllerLeft() {
+    const AppState state = currentState;
+    if (state == STATE_WAITING || state >= STATE_FIRMWARE_INITIALISE) {
+        return;
+    }
+    // A panel left open is abandoned with its edits; it is neither drawn nor fed again.
+    abandonEditor();
+    closeSlotMenu();
+    commandPanel->SetState(false, true);
+    if (updatesPending) {
+        platform::CurrentDesktop().ShowError(kUpdatesLostMessage);
+        core::LogLine("%s", kUpdatesLostMessage);
+    }
+    startFade(0.0, 1.0, STATE_CONTROLLER_TWEEN_OUT);
+}
+
+void drawStateOverlay() {
+    const AppState state = currentState;
+    if (state == STATE_WAITING) {
+        drawWaiting();
+    } else if (state == STATE_WRITING_FLASH) {
+        drawBusy();
+    } else if (state >= STATE_FLASH_WRITE_START && state <= STATE_FIRMWARE_FINAL_NOTIFICATION) {
+        drawProgress();
+    } else if (state == STATE_UPDATE_ERROR) {
+        drawUpdateError();
+    }
+}
+
+void ResetStateMachine() {
+    controllerFade = 1.0;
+    controllerTween = Tween{};
+    pressTaken = 0;
+    previousButtons = 0;
+    menuCloseLatch = false;
+    firmwareJustUpdated = false;
+}

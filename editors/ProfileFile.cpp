@@ -1,0 +1,147 @@
+// Encoding, checking, reading and writing profile files.
+#include "editors/ProfileFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "core/ByteOrder.h"
+#include "core/Log.h"
+#include "core/SharedState.h"
+#include "platform/Desktop.h"
+
+namespace editors {
+
+namespace {
+
+constexpr char kMagic[4] = {'V', 'O', 'C', 'P'};
+constexpr char kFiller[2] = {'E', 'E'};
+
+// A new file may be saved, so only the open dialog requires the file to exist.
+platform::FileDialogOptions dialogOptions(bool mustExist) {
+    return {kProfileFilter, kProfileExtension, mustExist};
+}
+
+void reportError(const char* text) {
+    platform::CurrentDesktop().ShowError(text);
+    core::LogLine("%s", text);
+}
+
+// Reads at most limit bytes; false when the file cannot be opened.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    bytes.resize(limit);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return true;
+}
+
+struct FileCloser {
+    int descriptor;
+    ~FileCloser() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+};
+
+bool writeAll(int descriptor, const std::uint8_t* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, bytes, length);
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+ProfileBytes EncodeProfile(const ConfigImage& image) {
+    ProfileBytes bytes{};
+    std::memcpy(bytes.data(), kMagic, sizeof kMagic);
+    core::WriteBe16(bytes.data(), kProfileChecksumOffset, ImageChecksum(image.data(), kProfileChecksumKey));
+    std::memcpy(bytes.data() + kProfileFillerOffset, kFiller, sizeof kFiller);
+    std::copy(image.begin(), image.end(), bytes.begin() + kProfileImageOffset);
+    return bytes;
+}
+
+bool DecodeProfile(const std::vector<std::uint8_t>& bytes, ConfigImage& image) {
+    if (bytes.size() != kProfileSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        return false;
+    }
+    const std::uint8_t* stored = bytes.data() + kProfileImageOffset;
+    if (core::ReadBe16(bytes.data(), kProfileChecksumOffset) != ImageChecksum(stored, kProfileChecksumKey)) {
+        return false;
+    }
+    std::copy(stored, stored + kConfigSize, image.begin());
+    return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+    std::string temporary = path + ".XXXXXX";
+    FileCloser file{::mkstemp(temporary.data())};
+    if (file.descriptor < 0) {
+        return false;
+    }
+    // A temporary file is private; the profile gets the permissions any new file of the player would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.descriptor, 0666 & ~mask);
+    const bool written = writeAll(file.descriptor, bytes, length) && ::fsync(file.descriptor) == 0;
+    const bool closed = ::close(file.descriptor) == 0;
+    file.descriptor = -1;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void loadProfile() {
+    const std::optional<std::string> path = platform::CurrentDesktop().ChooseFileToOpen(dialogOptions(true));
+    if (!path) {
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    // One byte more than a profile, so a longer file is seen as such.
+    if (!readFile(*path, bytes, kProfileSize + 1)) {
+        reportError(kProfileReadError);
+        return;
+    }
+    ConfigImage loaded{};
+    if (!DecodeProfile(bytes, loaded)) {
+        reportError(kProfileNotValid);
+        return;
+    }
+    controllerConfig = loaded;
+    core::WriteLe16(controllerConfig.data(), kFirmwareVersionOffset, bundledFirmwareVersion);
+    featureDataChanged = true;
+    for (auto& changed : slotDataChanged) {
+        changed = true;
+    }
+    updatesPending = true;
+}
+
+void saveProfile() {
+    const std::optional<std::string> path = platform::CurrentDesktop().ChooseFileToSave(dialogOptions(false));
+    if (!path) {
+        return;
+    }
+    const ProfileBytes bytes = EncodeProfile(controllerConfig);
+    if (!WriteFileReplacing(*path, bytes.data(), bytes.size())) {
+        reportError(kProfileWriteError);
+    }
+}
+
+} // namespace editors

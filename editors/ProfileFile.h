@@ -1,0 +1,41 @@
+// Profile files: the whole configuration image in a ".profile" file, loaded and saved from the slot menu.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controller/ConfigImage.h"
+
+namespace editors {
+
+// Magic "VOCP", checksum high byte first, the filler "EE", then the image.
+inline constexpr std::size_t kProfileSize = 1556;
+inline constexpr std::size_t kProfileChecksumOffset = 4;
+inline constexpr std::size_t kProfileFillerOffset = 6;
+inline constexpr std::size_t kProfileImageOffset = 8;
+static_assert(kProfileImageOffset + kConfigSize == kProfileSize);
+
+inline constexpr const char* kProfileFilter = "Controller Profiles|*.profile||";
+inline constexpr const char* kProfileExtension = ".profile";
+inline constexpr const char* kProfileReadError = "LOAD COMPLETE PROFILE\n \nREAD ERROR";
+inline constexpr const char* kProfileNotValid = "Profile data is not valid!";
+inline constexpr const char* kProfileWriteError = "SAVE COMPLETE PROFILE\n \nWRITE ERROR";
+
+using ProfileBytes = std::array<std::uint8_t, kProfileSize>;
+
+ProfileBytes EncodeProfile(const ConfigImage& image);
+// The image inside a valid profile: exactly kProfileSize bytes, the magic, and a matching checksum.
+bool DecodeProfile(const std::vector<std::uint8_t>& bytes, ConfigImage& image);
+
+// Writes a temporary file beside path and renames it over path, so a failed save never leaves a partly
+// written file in place of the old one.
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std::size_t length);
+
+// The slot menu's two items; both report their own failures.
+void loadProfile();
+void saveProfile();
+
+} // namespace editors

@@ -1,0 +1,9 @@
+// The font pointers the screens share.
+#include "editors/ScreenFonts.h"
+
+namespace editors {
+
+hgeFont* smallFont = nullptr;
+hgeFont* largeFont = nullptr;
+
+} // namespace editors
