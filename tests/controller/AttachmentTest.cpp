@@ -1,0 +1,216 @@
+// Attaching to the simulated controller: the reads, the flags they leave, and the ways attachment stops.
+#include <gtest/gtest.h>
+
+#include "AttachmentTestFixture.h"
+#include "controller/FirmwareImage.h"
+#include "device/Commands.h"
+
+namespace {
+
+using Attachment = SimulatedControllerTest;
+
+TEST_F(Attachment, ValidControllerIsReadAndLeftIdle) {
+    CountHooks();
+    ConfigImage stored = defaultConfig;
+    stored[AxisScaleOffset(1)] = 42;
+    LoadValidConfig(0x0233, stored);
+    AttachController(nullptr);
+
+    ASSERT_TRUE(CurrentLink());
+    EXPECT_TRUE(controllerPresent);
+    EXPECT_EQ(controllerFirmwareVersion, 0x0233);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(controllerConfig[AxisScaleOffset(1)], 42);
+    EXPECT_EQ(core::ReadLe16(controllerConfig.data(), kChecksumOffset), 0);
+    EXPECT_FALSE(firmwareOutOfDate);
+    EXPECT_FALSE(signaturePresent);
+    EXPECT_FALSE(updatesPending);
+    EXPECT_TRUE(desktop.Messages().empty());
+    EXPECT_TRUE(Logged("Device Version = 0x0233"));
+    EXPECT_FALSE(controller->InputReportsEnabled());
+    EXPECT_EQ(core::RequestedPauseMilliseconds(), 250);
+}
+
+TEST_F(Attachment, FirmwareOlderThanTheCarriedOneAsksForTheUpgrade) {
+    for (const int version : {562, 563, 564}) {
+        SCOPED_TRACE(version);
+        ResetEverything();
+        core::StartLogCapture();
+        core::SetInstantPauses(true);
+        UseController(Running(version));
+        LoadValidConfig(version);
+        AttachController(nullptr);
+        EXPECT_TRUE(controllerPresent);
+        EXPECT_EQ(firmwareOutOfDate, version < 563);
+        EXPECT_EQ(Logged("Firmware 562 < 563 - update required"), version == 562);
+        EXPECT_TRUE(desktop.Messages().empty());
+    }
+}
+
+TEST_F(Attachment, InvalidImageIsReplacedByTheDefaults) {
+    LoadComboIds({7, 9});
+    ConfigImage stored = defaultConfig;
+    stored[SlotTableOffset(0) + 1] = kComboSequencesFeatureCode;
+    LoadValidConfig(0x0232, stored); // made for another firmware version
+    AttachController(nullptr);
+
+    EXPECT_EQ(desktop.Messages(), std::vector<std::string>{"CONTROLLER DATA NOT VALID - RESETING!"});
+    EXPECT_TRUE(Logged("firmware version 0233"));
+    EXPECT_TRUE(Logged("Copy some default data for the current version\n"));
+    EXPECT_EQ(controllerConfig, defaultConfig);
+    EXPECT_EQ(comboBlock, (std::array<std::uint8_t, kComboBlockSize>{}));
+    EXPECT_EQ(selectedCount, 0);
+    EXPECT_TRUE(featureDataChanged);
+    for (const auto& changed : slotDataChanged) {
+        EXPECT_TRUE(changed);
+    }
+    EXPECT_TRUE(updatesPending);
+    EXPECT_TRUE(controllerPresent);
+}
+
+TEST_F(Attachment, ComboBlockKeptOnlyForAComboSlot) {
+    for (const bool comboSlot : {false, true}) {
+        SCOPED_TRACE(comboSlot);
+        ResetComboSelection();
+        ConfigImage stored = defaultConfig;
+        if (comboSlot) {
+            stored[SlotTableOffset(2) + 1] = kComboSequencesFeatureCode;
+        }
+        LoadValidConfig(0x0233, stored);
+        LoadComboIds({7, 0, 0xFFFF, 9});
+        DetachController();
+        AttachController(nullptr);
+        ASSERT_TRUE(controllerPresent);
+        EXPECT_TRUE(desktop.Messages().empty());
+        if (comboSlot) {
+            ASSERT_EQ(selectedCount, 2);
+            EXPECT_EQ(selectedIds[0], 7u);
+            EXPECT_EQ(selectedIds[1], 9u);
+        } else {
+            EXPECT_EQ(selectedCount, 0);
+            EXPECT_EQ(comboBlock, (std::array<std::uint8_t, kComboBlockSize>{}));
+        }
+    }
+}
+
+TEST_F(Attachment, SignatureNeedsAllNineCharacters) {
+    for (const char* header : {"KORVA_DFU", "KORVA_DFX"}) {
+        SCOPED_TRACE(header);
+        core::StartLogCapture();
+        LoadValidConfig(0x0233);
+        controller->LoadFlash(kFirmwareFlashOffset, reinterpret_cast<const std::uint8_t*>(header), 9);
+        DetachController();
+        AttachController(nullptr);
+        const bool expected = std::string(header) == kFirmwareSignature;
+        EXPECT_EQ(signaturePresent, expected);
+        EXPECT_EQ(Logged("Device already upgraded"), expected);
+    }
+}
+
+TEST_F(Attachment, UpgradeUnderWaySkipsTheConfiguration) {
+    CountHooks();
+    LoadValidConfig(0x0233);
+    firmwareWorkerRunning = true;
+    AttachController(nullptr);
+    EXPECT_TRUE(Logged("Data mismatch - check version number"));
+    EXPECT_TRUE(controllerPresent);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(controllerConfig, ConfigImage{});
+    EXPECT_EQ(RequestsWithCode(device::kCodeReadFlash), 1); // the signature only
+}
+
+TEST_F(Attachment, AutoUpgradeStartsTheWorkerWhateverTheVersion) {
+    for (const int version : {562, 563}) {
+        SCOPED_TRACE(version);
+        ResetEverything();
+        core::StartLogCapture();
+        core::SetInstantPauses(true);
+        UseController(Running(version));
+        autoUpgradeOnAttach = true;
+        firmwareWorkerRunning = true;
+        AttachController(nullptr);
+        EXPECT_TRUE(Logged("Auto update activated"));
+        EXPECT_FALSE(autoUpgradeOnAttach);
+        EXPECT_FALSE(firmwareOutOfDate);
+        EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
+        EXPECT_STREQ(titleLine, "Updating Controller Firmware");
+        JoinWorker();
+        EXPECT_TRUE(Logged("Reset complete"));
+        EXPECT_TRUE(controller->ResetPending());
+    }
+}
+
+TEST_F(Attachment, ForeignDeviceChangesNothing) {
+    CountHooks();
+    port->AddOtherInterface({"/dev/hidraw-other", 0x046D, 0xC52B});
+    AttachController("/dev/hidraw-other");
+    EXPECT_FALSE(CurrentLink());
+    EXPECT_FALSE(controllerPresent);
+    EXPECT_EQ(arrivals + departures, 0);
+    EXPECT_EQ(controller->RequestCount(), 0);
+    EXPECT_TRUE(desktop.Messages().empty());
+    EXPECT_EQ(controllerConfig, ConfigImage{});
+}
+
+TEST_F(Attachment, RadioStateRefusedShowsTheBoxAndDetaches) {
+    CountHooks();
+    controller->FailNextRequest(device::kCodeWriteRadioState, sim::Fault::WrongCode);
+    AttachController(sim::kDefaultControllerPath);
+    EXPECT_EQ(desktop.Messages(), std::vector<std::string>{"WriteRadioState : FAIL"});
+    EXPECT_TRUE(Logged("WriteRadioState - FAIL"));
+    EXPECT_FALSE(CurrentLink());
+    EXPECT_FALSE(controllerPresent);
+    EXPECT_EQ(departures, 1);
+    EXPECT_EQ(currentState, STATE_WAITING);
+}
+
+TEST_F(Attachment, VersionUnreadableDetachesWithoutABox) {
+    CountHooks();
+    controller->FailNextRequest(device::kCodeGetFirmwareVersion, sim::Fault::NoReply);
+    AttachController(nullptr);
+    EXPECT_TRUE(Logged("ERROR Reading firmware version"));
+    EXPECT_TRUE(desktop.Messages().empty());
+    EXPECT_FALSE(CurrentLink());
+    EXPECT_EQ(departures, 1);
+}
+
+TEST_F(Attachment, ConfigurationUnreadableLeavesTheLinkOpen) {
+    CountHooks();
+    LoadValidConfig(0x0233);
+    for (const int occurrence : {1, 2}) { // the image, then the combo block
+        SCOPED_TRACE(occurrence);
+        DetachController();
+        controller->FailNextRequest(device::kCodeReadFlash, sim::Fault::WrongCode, occurrence * 50);
+        arrivals = 0;
+        AttachController(nullptr);
+        EXPECT_TRUE(CurrentLink());
+        EXPECT_FALSE(controllerPresent);
+        EXPECT_EQ(arrivals, 0);
+        EXPECT_TRUE(desktop.Messages().empty());
+        EXPECT_FALSE(controller->InputReportsEnabled());
+    }
+}
+
+TEST_F(Attachment, DetachAndShutdown) {
+    CountHooks();
+    LoadValidConfig(0x0233);
+    AttachController(nullptr);
+    DetachController();
+    EXPECT_FALSE(CurrentLink());
+    EXPECT_FALSE(controllerPresent);
+    EXPECT_EQ(controllerFirmwareVersion, 0);
+    EXPECT_EQ(departures, 1);
+
+    AttachController(nullptr);
+    controller->ClearRequestLog();
+    ShutdownControllerLink();
+    const auto requests = controller->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].code, device::kCodeDisableInputReports);
+    EXPECT_EQ(requests[1].code, device::kCodeResetController);
+    EXPECT_FALSE(CurrentLink());
+    EXPECT_EQ(core::RequestedPauseMilliseconds(), 500); // two attachments, no pause after the reset
+    ShutdownControllerLink();                           // nothing left to shut
+}
+
+} // namespace
