@@ -1,0 +1,18 @@
+// Build-time tool: writes the sprite sheet PNG, or the contact sheet that shows every sprite for review.
+#include <cstdio>
+#include <string>
+
+#include "tools/sheetgen/SheetBuilder.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::string(argv[1]) != "sheet" && std::string(argv[1]) != "contact")) {
+        std::fprintf(stderr, "usage: orvix-sheetgen sheet|contact <output.png>\n");
+        return 2;
+    }
+    const assetgen::Surface sheet = sheetgen::BuildSheet();
+    if (std::string(argv[1]) == "sheet") {
+        return assetgen::WritePng(sheet.get(), argv[2]) ? 0 : 1;
+    }
+    const assetgen::Surface contact = sheetgen::BuildContactSheet(sheet.get());
+    return assetgen::WritePng(contact.get(), argv[2]) ? 0 : 1;
+}

@@ -1,0 +1,264 @@
+// The sprite table: one entry per sheet index, in index order.
+#include "tools/sheetgen/SpriteTable.h"
+
+#include "tools/sheetgen/Controls.h"
+#include "tools/sheetgen/Pictures.h"
+#include "tools/sheetgen/Surfaces.h"
+
+namespace sheetgen {
+namespace {
+
+constexpr SpriteArt Tile(int colour, Look look) {
+    return {"slot tile", DrawTile, nullptr, look, Glyph::None, colour};
+}
+constexpr SpriteArt Icon(int featureId, Look look) {
+    return {"feature icon", DrawIcon, nullptr, look, Glyph::None, featureId};
+}
+constexpr SpriteArt Badge(int badge) {
+    return {"activation badge", DrawBadgeSprite, nullptr, Look::Plain, Glyph::None, badge};
+}
+constexpr SpriteArt WindowButton(Glyph glyph, Look look) {
+    return {"window button", DrawWindowButton, nullptr, look, glyph, 0};
+}
+constexpr SpriteArt LabelButton(const char* label, Glyph glyph, Look look) {
+    return {"button", DrawLabelButton, label, look, glyph, 0};
+}
+constexpr SpriteArt StackedButton(const char* label, Glyph glyph, Look look, int green) {
+    return {"command button", DrawStackedButton, label, look, glyph, green};
+}
+constexpr SpriteArt Action(Glyph glyph, Look look) {
+    return {"editor button", DrawActionButton, nullptr, look, glyph, 0};
+}
+constexpr SpriteArt Check(Look look) {
+    return {"check box", DrawCheckBox, nullptr, look, Glyph::None, 0};
+}
+constexpr SpriteArt Remap(const char* label, Glyph glyph) {
+    return {"remap icon", DrawRemapIcon, label, Look::Plain, glyph, 0};
+}
+constexpr SpriteArt FireKey(const char* label, Look look) {
+    return {"fire-editor button", DrawFireButton, label, look, Glyph::None, 0};
+}
+constexpr SpriteArt Frame(FrameStyle style) {
+    return {"frame source", DrawFrameSource, nullptr, Look::Plain, Glyph::None, style};
+}
+constexpr SpriteArt Mark(int mark) {
+    return {"list mark", DrawListMark, nullptr, Look::Plain, Glyph::None, mark};
+}
+constexpr SpriteArt Title(const char* words) {
+    return {"feature title", DrawWordSprite, words, Look::Plain, Glyph::None, 0};
+}
+
+// Feature ids of the shared drawings (0 Combo Sequences ... 9 Auto Fire) and badge numbers.
+constexpr int kCombo = 0, kSniper = 1, kRapid = 2, kRecoil = 3, kRemapping = 4, kReverseY = 5, kAnalog = 6,
+              kLeftHanded = 7, kCustomImage = 8, kAutoFire = 9;
+constexpr int kBadgeWhiteOne = 0, kBadgeWhiteTwo = 1, kBadgeTick = 2, kBadgeOrangeOne = 3,
+              kBadgeOrangeTwo = 4;
+
+constexpr Look N = Look::Normal, H = Look::Hover, P = Look::Pressed, L = Look::Highlighted;
+
+constexpr SpriteTableArray kTable = {{
+    Tile(9, N),  // 0
+    Tile(9, L),  // 1
+    Tile(10, N), // 2
+    Tile(10, L), // 3
+    Tile(16, N), // 4
+    Tile(16, L), // 5
+    Tile(0, N),  // 6: also every palette cell
+    Tile(0, L),  // 7
+    Tile(6, N),  // 8
+    Tile(6, L),  // 9
+    Tile(12, N), // 10
+    Tile(12, L), // 11
+    Tile(8, N),  // 12
+    Tile(8, L),  // 13
+    Tile(1, N),  // 14
+    Tile(1, L),  // 15
+    Tile(13, N), // 16
+    Tile(13, L), // 17
+    Tile(2, N),  // 18
+    Tile(2, L),  // 19
+    Tile(3, N),  // 20
+    Tile(3, L),  // 21
+    Tile(4, N),  // 22
+    Tile(4, L),  // 23
+    Tile(5, N),  // 24
+    Tile(5, L),  // 25
+    Tile(14, N), // 26
+    Tile(14, L), // 27
+    Tile(15, N), // 28
+    Tile(15, L), // 29
+    Tile(11, N), // 30
+    Tile(11, L), // 31
+    Tile(17, N), // 32
+    Tile(17, L), // 33
+    Tile(7, N),  // 34
+    Tile(7, L),  // 35
+    {"stick with up-and-down arrow", DrawStickPicture, nullptr, Look::Plain, Glyph::None, 0}, // 36
+    {"left-handed swap rows", DrawSwapPicture, nullptr, Look::Plain, Glyph::None, 0},         // 37
+    LabelButton("LOAD IMAGE", Glyph::Picture, N),                                             // 38
+    LabelButton("LOAD IMAGE", Glyph::Picture, H),                                             // 39
+    LabelButton("LOAD IMAGE", Glyph::Picture, P),                                             // 40
+    {"slider knob", DrawSliderKnob, nullptr, Look::Plain, Glyph::None, 0},                    // 41
+    Check(Look::Off),                                                                         // 42
+    Check(Look::Hover),                                                                       // 43
+    Check(Look::On),                                                                          // 44
+    Check(Look::OnHover),                                                                     // 45
+    {"controller from above with remap targets", DrawRemapController, nullptr, Look::Plain, Glyph::None,
+     0},                                                                     // 46
+    {"left rumble motor", DrawMotor, nullptr, Look::Plain, Glyph::None, 0},  // 47
+    {"right rumble motor", DrawMotor, nullptr, Look::Plain, Glyph::None, 1}, // 48
+    {"slider track", DrawSliderTrack, nullptr, Look::Plain, Glyph::None, 0}, // 49
+    Remap("A", Glyph::None),                                                 // 50
+    Remap("BACK", Glyph::None),                                              // 51
+    Remap("START", Glyph::None),                                             // 52
+    Remap("F1", Glyph::None),                                                // 53: spare
+    Remap("F2", Glyph::None),                                                // 54: spare
+    Remap("B", Glyph::None),                                                 // 55
+    Remap(nullptr, Glyph::ArrowDown),                                        // 56
+    Remap("LS", Glyph::Stick),                                               // 57
+    Remap("LB", Glyph::Bumper),                                              // 58
+    Remap(nullptr, Glyph::ArrowLeft),                                        // 59
+    Remap("LT", Glyph::Trigger),                                             // 60
+    Remap("RS", Glyph::Stick),                                               // 61
+    Remap("RB", Glyph::Bumper),                                              // 62
+    Remap(nullptr, Glyph::ArrowRight),                                       // 63
+    Remap("RT", Glyph::Trigger),                                             // 64
+    Remap(nullptr, Glyph::ArrowUp),                                          // 65
+    Remap("X", Glyph::None),                                                 // 66
+    Remap("Y", Glyph::None),                                                 // 67
+    {"vertical scale", DrawScale, nullptr, Look::Plain, Glyph::None, 0},     // 68
+    Badge(kBadgeWhiteOne),                                                   // 69
+    Badge(kBadgeOrangeOne),                                                  // 70
+    Badge(kBadgeWhiteTwo),                                                   // 71
+    Badge(kBadgeOrangeTwo),                                                  // 72
+    Icon(kAutoFire, N),                                                      // 73
+    Icon(kAutoFire, L),                                                      // 74
+    Icon(kLeftHanded, N),                                                    // 75
+    Icon(kLeftHanded, L),                                                    // 76
+    Icon(kCombo, N),                                                         // 77
+    Icon(kCombo, L),                                                         // 78
+    Icon(kCustomImage, N),                                                   // 79
+    Icon(kCustomImage, L),                                                   // 80
+    Icon(kRapid, N),                                                         // 81
+    Icon(kRapid, L),                                                         // 82
+    Icon(kRemapping, N),                                                     // 83
+    Icon(kRemapping, L),                                                     // 84
+    Icon(kRecoil, N),                                                        // 85
+    Icon(kRecoil, L),                                                        // 86
+    Icon(kAnalog, N),                                                        // 87
+    Icon(kAnalog, L),                                                        // 88
+    Icon(kSniper, N),                                                        // 89
+    Icon(kSniper, L),                                                        // 90
+    Badge(kBadgeTick),                                                       // 91
+    Icon(kReverseY, N),                                                      // 92
+    Icon(kReverseY, L),                                                      // 93
+    WindowButton(Glyph::Info, N), // 94: the support button's normal, pressed and hover looks
+    WindowButton(Glyph::Info, P), // 95
+    WindowButton(Glyph::Info, H), // 96
+    StackedButton("ASSIGN\nSETTING", Glyph::Upload, N, 1), // 97: the write button (normal, hover, pressed)
+    StackedButton("ASSIGN\nSETTING", Glyph::Upload, H, 1), // 98
+    StackedButton("ASSIGN\nSETTING", Glyph::Upload, P, 1), // 99
+    {"window background", DrawBackground, nullptr, Look::Plain, Glyph::None, 0}, // 100
+    LabelButton("LOAD", Glyph::Folder, N),                                       // 101
+    LabelButton("LOAD", Glyph::Folder, H),                                       // 102
+    LabelButton("LOAD", Glyph::Folder, P),                                       // 103
+    StackedButton("SAVE", Glyph::Disk, N, 0),                                    // 104
+    StackedButton("SAVE", Glyph::Disk, H, 0),                                    // 105
+    StackedButton("SAVE", Glyph::Disk, P, 0),                                    // 106
+    WindowButton(Glyph::Cross, N), // 107: close (normal, hover, pressed)
+    WindowButton(Glyph::Cross, H), // 108
+    WindowButton(Glyph::Cross, P), // 109
+    {"connect prompt", DrawConnectPrompt, "PLEASE CONNECT CONTROLLER", Look::Plain, Glyph::None, 0}, // 110
+    Action(Glyph::Cross, N), // 111: Cancel (normal, pressed, hover)
+    Action(Glyph::Cross, P), // 112
+    Action(Glyph::Cross, H), // 113
+    Frame(kDialogFrame),     // 114: frame set 0
+    {"palette panel", DrawPalettePanel, "DRAG AND DROP", Look::Plain, Glyph::None, 0},   // 115
+    {"logo", DrawLogo, "ORVIX CUSTOMIZER", Look::Plain, Glyph::None, 0},                 // 116
+    {"logo on light ground", DrawLogo, "ORVIX CUSTOMIZER", Look::Plain, Glyph::None, 1}, // 117
+    {"player light and battery", DrawPlayerLight, "1", Look::Plain, Glyph::None, 0},     // 118
+    Frame(kClearFrame),                                                                  // 119: frame set 1
+    Frame(kEditorFrame),                                                                 // 120: frame set 3
+    Frame(kWellFrame),                                                                   // 121: frame set 2
+    WindowButton(Glyph::Question, N),    // 122: about (normal, hover, pressed)
+    WindowButton(Glyph::Question, H),    // 123
+    WindowButton(Glyph::Question, P),    // 124
+    WindowButton(Glyph::Dash, N),        // 125: minimise (normal, hover, pressed)
+    WindowButton(Glyph::Dash, H),        // 126
+    WindowButton(Glyph::Dash, P),        // 127
+    LabelButton("HELP", Glyph::None, N), // 128
+    LabelButton("HELP", Glyph::None, H), // 129
+    LabelButton("HELP", Glyph::None, P), // 130
+    {"please wait", DrawWordSprite, "PLEASE WAIT", Look::Plain, Glyph::None, 1}, // 131
+    LabelButton("PRESETS", Glyph::Presets, N),                                   // 132
+    LabelButton("PRESETS", Glyph::Presets, H),                                   // 133
+    LabelButton("PRESETS", Glyph::Presets, P),                                   // 134
+    StackedButton("RESET\nCONTROLLER", Glyph::Reset, N, 0), // 135: the reset button (normal, hover, pressed)
+    StackedButton("RESET\nCONTROLLER", Glyph::Reset, H, 0), // 136
+    StackedButton("RESET\nCONTROLLER", Glyph::Reset, P, 0), // 137
+    Mark(0),                                                // 138: empty box
+    Mark(1),                                                // 139: marked box
+    Mark(2),                                                // 140: minus
+    Mark(3),                                                // 141: plus
+    Title("AUTO FIRE"),                                     // 142
+    Title("CUSTOM IMAGE"),                                  // 143
+    Title("FUNCTIONS"),                                     // 144
+    Title("LEFT HANDED MODE"),                              // 145
+    Title("COMBO SEQUENCES"),                               // 146
+    Title("RAPID FIRE"),                                    // 147
+    Title("REMAP"),                                         // 148
+    Title("LOW RECOIL"),                                    // 149
+    Title("SENSITIVITY"),                                   // 150
+    Title("SNIPER MODE"),                                   // 151
+    Title("Y-AXIS REVERSE"),                                // 152
+    {"update complete", DrawUpdateNotice, "UPDATE COMPLETE", Look::Plain, Glyph::Tick, 0}, // 153
+    {"updating controller", DrawUpdateNotice, "UPDATING CONTROLLER\nPlease follow on screen instructions",
+     Look::Plain, Glyph::None, 0}, // 154
+    Action(Glyph::Tick, N),        // 155: OK (normal, pressed, hover)
+    Action(Glyph::Tick, P),        // 156
+    Action(Glyph::Tick, H),        // 157
+    FireKey("A", Look::Off),       // 158
+    FireKey("A", Look::On),        // 159
+    FireKey("A", Look::Hover),     // 160
+    FireKey("B", Look::Off),       // 161
+    FireKey("B", Look::On),        // 162
+    FireKey("B", Look::Hover),     // 163
+    FireKey("BACK", Look::Off),    // 164
+    FireKey("BACK", Look::On),     // 165
+    FireKey("BACK", Look::Hover),  // 166
+    FireKey("LB", Look::Off),      // 167
+    FireKey("LB", Look::On),       // 168
+    FireKey("LB", Look::Hover),    // 169
+    FireKey("LS", Look::Off),      // 170
+    FireKey("LS", Look::On),       // 171
+    FireKey("LS", Look::Hover),    // 172
+    FireKey("LT", Look::Off),      // 173
+    FireKey("LT", Look::On),       // 174
+    FireKey("LT", Look::Hover),    // 175
+    FireKey("RB", Look::Off),      // 176
+    FireKey("RB", Look::On),       // 177
+    FireKey("RB", Look::Hover),    // 178
+    FireKey("RS", Look::Off),      // 179
+    FireKey("RS", Look::On),       // 180
+    FireKey("RS", Look::Hover),    // 181
+    FireKey("RT", Look::Off),      // 182
+    FireKey("RT", Look::On),       // 183
+    FireKey("RT", Look::Hover),    // 184
+    FireKey("START", Look::Off),   // 185
+    FireKey("START", Look::On),    // 186
+    FireKey("START", Look::Hover), // 187
+    FireKey("X", Look::Off),       // 188
+    FireKey("X", Look::On),        // 189
+    FireKey("X", Look::Hover),     // 190
+    FireKey("Y", Look::Off),       // 191
+    FireKey("Y", Look::On),        // 192
+    FireKey("Y", Look::Hover),     // 193
+}};
+
+} // namespace
+
+const SpriteTableArray& SpriteTable() {
+    return kTable;
+}
+
+} // namespace sheetgen
