@@ -33,7 +33,7 @@ struct DEV_BROADCAST_DEVICEINTERFACE {
     std::uint32_t dbcc_size;
     std::uint32_t dbcc_devicetype; // DBT_DEVTYP_DEVICEINTERFACE for HID interfaces
     std::uint32_t dbcc_reserved;
-    char dbcc_name[256];           // the interface's device path, terminated
+    char dbcc_name[256]; // the interface's device path, terminated
 };
 
 // Blend modes: colour modulation and alpha blending is the only one the tool uses.
@@ -45,10 +45,10 @@ inline constexpr int HGEK_ESCAPE = 0x1B;
 inline constexpr int HGEK_F9 = 0x78; // the demo's unplug / replug key
 
 struct hgeVertex {
-    float x, y;     // window pixels
-    float z;        // depth, 0 to 1 (accepted, not used for ordering: drawing order decides)
+    float x, y;        // window pixels
+    float z;           // depth, 0 to 1 (accepted, not used for ordering: drawing order decides)
     std::uint32_t col; // ARGB
-    float tx, ty;   // texture coordinates, 0 to 1
+    float tx, ty;      // texture coordinates, 0 to 1
 };
 
 struct hgeQuad {
@@ -127,17 +127,20 @@ void hgeSelectBackend(hgeBackend backend);
 class hgeHeadless {
 public:
     virtual ~hgeHeadless() = default;
-    // Input of the next frame.
+    // Input of the next frame. Position and buttons are levels and stay until changed; the key and the
+    // wheel are what happened in one frame and go back to 0 after the next StepFrame.
     virtual void SetFrameInput(const hgeFrameInput& input) = 0;
-    // Delivers pending device notices and user-interface tasks, then runs one frame and its render
-    // function; returns what the frame function returned.
+    // Delivers pending device notices and user-interface tasks, then runs one frame and (unless the frame
+    // function asked to stop) its render function; returns what the frame function returned.
     virtual bool StepFrame() = 0;
     // The last rendered frame.
     virtual std::uint32_t ReadPixel(int x, int y) = 0; // ARGB
     virtual bool SavePng(const std::string& path) = 0;
-    // Window rectangle the tool set, for checking drags.
+    // Window rectangle the tool set, for checking drags. There is no real window: the desktop services
+    // move this one when the engine runs headless.
     virtual int WindowLeft() = 0;
     virtual int WindowTop() = 0;
+    virtual void MoveWindow(int left, int top) = 0;
 };
 hgeHeadless* hgeGetHeadless();
 

@@ -19,8 +19,8 @@ class hgeFont {
 public:
     // Built from memory: the description text and the texture's file bytes. A description that does not
     // start with the line "[HGEFONT]" logs "Internal Font has incorrect format." and gives an empty font.
-    hgeFont(const char* description, std::size_t descriptionLength, const void* texture, std::size_t textureLength,
-            bool mipmap = false);
+    hgeFont(const char* description, std::size_t descriptionLength, const void* texture,
+            std::size_t textureLength, bool mipmap = false);
     ~hgeFont();
     hgeFont(const hgeFont&) = delete;
     hgeFont& operator=(const hgeFont&) = delete;

@@ -1,0 +1,138 @@
+// The engine's shared core behind both backends: states, log, textures, drawing, input and device notices.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Hge.h"
+
+namespace engine {
+
+struct SdlTextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+struct SdlRendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct SdlSurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SdlTexturePointer = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
+using SdlRendererPointer = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
+using SdlSurfacePointer = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
+
+// A texture keeps its pixels on the CPU (what Texture_Lock hands out); the renderer's copy is made on first
+// use, so textures may be loaded before the renderer exists.
+struct TextureRecord {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // ARGB, rows top to bottom
+    SdlTexturePointer uploaded;
+    bool lockedForWriting = false;
+};
+
+class EngineCore : public HGE {
+public:
+    EngineCore() = default;
+    ~EngineCore() override;
+
+    void Release() override;
+
+    void System_SetState(hgeBoolState state, bool value) override;
+    void System_SetState(hgeFuncState state, hgeCallback value) override;
+    void System_SetState(hgeIntState state, int value) override;
+    void System_SetState(hgeStringState state, const char* value) override;
+    void System_SetState(hgeDeviceMessageState state, hgeDeviceMessageCallback value) override;
+    HWND System_GetState(hgeHwndState state) override;
+    int System_GetState(hgeIntState state) override;
+
+    bool System_Initiate(bool captioned = true) override;
+    void System_Shutdown() override;
+    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    void System_PostDeviceChange(std::uintptr_t notice, const std::string& devicePath) override;
+
+    int Input_GetKey() override;
+    bool Input_IsMouseOver() override;
+    void Input_GetMousePos(float* x, float* y) override;
+    bool Input_GetKeyState(int key) override;
+    int Input_GetMouseWheel() override;
+
+    bool Gfx_BeginScene(HTEXTURE target = 0) override;
+    void Gfx_EndScene() override;
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color = 0xFFFFFFFF,
+                        float z = 0.5f) override;
+    void Gfx_RenderQuad(const hgeQuad* quad) override;
+
+    HTEXTURE Texture_Load(const void* data, std::uint32_t size, bool mipmap = false) override;
+    HTEXTURE Texture_Load(const char* filename, bool mipmap = false) override;
+    void Texture_Free(HTEXTURE texture) override;
+    int Texture_GetWidth(HTEXTURE texture, bool original = false) override;
+    int Texture_GetHeight(HTEXTURE texture, bool original = false) override;
+    std::uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly = true) override;
+    void Texture_Unlock(HTEXTURE texture) override;
+
+protected:
+    // The backend's output: the window (if any) and the renderer drawing into it.
+    virtual bool OpenOutput(bool captioned) = 0;
+    virtual void CloseOutput() = 0;
+    virtual void PresentFrame() = 0;
+
+    // One frame: device notices and user-interface tasks, then the frame function and, unless it asked
+    // to stop, the render function. Returns what the frame function returned.
+    bool RunFrame();
+    void BeginLoop();
+    void EndLoop();
+
+    SDL_Renderer* renderer = nullptr; // owned by the backend
+    HWND window = nullptr;
+    hgeFrameInput frameInput;
+
+    std::string title;
+    int screenWidth = 1024;
+    int screenHeight = 600;
+    int framesPerSecond = 60;
+    bool windowed = true;
+    bool dontSuspend = false;
+    bool hideMouse = true;
+    hgeCallback frameFunction = nullptr;
+    hgeCallback renderFunction = nullptr;
+
+private:
+    void DeliverDeviceNotices();
+    HTEXTURE AddTexture(SDL_Surface* image);
+    TextureRecord* FindTexture(HTEXTURE texture);
+    SDL_Texture* RendererTexture(TextureRecord& record);
+    void RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, SDL_Texture* texture);
+    void RenderGeneralQuad(const hgeQuad& quad, SDL_Texture* texture);
+
+    bool initiated = false;
+    bool looping = false;
+    bool usesSound = false;
+    int screenBitsPerPixel = 32;
+    hgeDeviceMessageCallback deviceMessageFunction = nullptr;
+
+    std::map<HTEXTURE, std::unique_ptr<TextureRecord>> textures;
+    HTEXTURE nextTexture = 1;
+
+    std::mutex noticeMutex; // notices arrive from the monitor thread
+    std::vector<std::pair<std::uintptr_t, std::string>> pendingNotices;
+};
+
+std::unique_ptr<EngineCore> CreateWindowEngine();
+std::unique_ptr<EngineCore> CreateHeadlessEngine();
+
+// The engine hgeCreate made, which sprites and fonts draw with; nullptr while there is none.
+EngineCore* CurrentEngine();
+
+// Where the log file named by HGE_LOGFILE lives: $XDG_STATE_HOME/orvix-customizer/, by default
+// ~/.local/state/orvix-customizer/.
+std::string LogFilePath(const std::string& name);
+
+} // namespace engine

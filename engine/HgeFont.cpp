@@ -1,0 +1,279 @@
+// Bitmap fonts: the description's glyph table, text measured and drawn in whole pixels, boxes word-wrapped.
+#include "engine/HgeFont.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/EngineCore.h"
+
+namespace {
+
+struct Glyph {
+    hgeSprite sprite;
+    int width;
+    int before; // added to the pen before the glyph is drawn
+    int after;  // added after the glyph's width
+};
+
+constexpr std::size_t kFormattedCapacity = 1024; // 1023 characters and the terminator
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+int ToPixel(float value) {
+    return static_cast<int>(std::lround(value));
+}
+
+// "Char=" followed by a quoted character or a two-digit hex code, then x, y, w, h, before, after.
+struct CharLine {
+    unsigned char code;
+    int x, y, w, h, before, after;
+};
+
+std::optional<CharLine> ParseCharLine(std::string_view value) {
+    CharLine parsed{};
+    std::size_t numbersAt = 0;
+    if (value.size() >= 3 && value[0] == '"' && value[2] == '"') {
+        parsed.code = static_cast<unsigned char>(value[1]);
+        numbersAt = 3;
+    } else {
+        unsigned code = 0;
+        int consumed = 0;
+        std::string hex(value.substr(0, 2));
+        if (hex.size() != 2 || std::sscanf(hex.c_str(), "%2x%n", &code, &consumed) != 1 || consumed != 2) {
+            return std::nullopt;
+        }
+        parsed.code = static_cast<unsigned char>(code);
+        numbersAt = 2;
+    }
+    std::string numbers(value.substr(numbersAt));
+    if (std::sscanf(numbers.c_str(), ",%d,%d,%d,%d,%d,%d", &parsed.x, &parsed.y, &parsed.w, &parsed.h,
+                    &parsed.before, &parsed.after) != 6) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+} // namespace
+
+struct hgeFont::Impl {
+    HGE* engine = nullptr; // a reference of our own, released with the font
+    HTEXTURE texture = 0;
+    std::array<std::optional<Glyph>, 256> glyphs;
+    int height = 0;
+    bool empty = true;
+
+    const Glyph* GlyphFor(unsigned char code) const {
+        if (glyphs[code]) {
+            return &*glyphs[code];
+        }
+        return glyphs['?'] ? &*glyphs['?'] : nullptr;
+    }
+
+    int LineWidth(std::string_view line) const {
+        int width = 0;
+        for (char character : line) {
+            if (const Glyph* glyph = GlyphFor(static_cast<unsigned char>(character))) {
+                width += glyph->before + glyph->width + glyph->after;
+            }
+        }
+        return width;
+    }
+
+    // One line with its left end, right end or centre at anchorX.
+    void DrawLine(int anchorX, int top, int align, std::string_view line) const {
+        int pen = anchorX;
+        if ((align & HGETEXT_HORZMASK) == HGETEXT_RIGHT) {
+            pen -= LineWidth(line);
+        } else if ((align & HGETEXT_HORZMASK) == HGETEXT_CENTER) {
+            pen -= LineWidth(line) / 2;
+        }
+        for (char character : line) {
+            const Glyph* glyph = GlyphFor(static_cast<unsigned char>(character));
+            if (glyph == nullptr) {
+                continue;
+            }
+            pen += glyph->before;
+            hgeSprite sprite = glyph->sprite; // drawing fills in the corners of the sprite's quad
+            sprite.Render(static_cast<float>(pen), static_cast<float>(top));
+            pen += glyph->width + glyph->after;
+        }
+    }
+
+    void DrawLines(int anchorX, int top, int align, const std::vector<std::string_view>& lines) const {
+        if (texture == 0) {
+            return;
+        }
+        for (std::string_view line : lines) {
+            DrawLine(anchorX, top, align, line);
+            top += height;
+        }
+    }
+
+    // The top of a block of lines whose anchor is y: its top, its middle or its bottom.
+    int BlockTop(int y, int align, std::size_t lineCount) const {
+        int blockHeight = static_cast<int>(lineCount) * height;
+        if ((align & HGETEXT_VERTMASK) == HGETEXT_MIDDLE) {
+            return y - blockHeight / 2;
+        }
+        if ((align & HGETEXT_VERTMASK) == HGETEXT_BOTTOM) {
+            return y - blockHeight;
+        }
+        return y;
+    }
+
+    // Words go onto a line while it fits the width; explicit line breaks stay, and a word wider than the
+    // box has a line of its own.
+    std::vector<std::string> Wrap(std::string_view text, int boxWidth) const {
+        std::vector<std::string> wrapped;
+        for (std::string_view paragraph : SplitLines(text)) {
+            std::string line;
+            std::size_t position = 0;
+            while (position < paragraph.size()) {
+                if (paragraph[position] == ' ') {
+                    ++position;
+                    continue;
+                }
+                std::size_t end = std::min(paragraph.find(' ', position), paragraph.size());
+                std::string_view word = paragraph.substr(position, end - position);
+                position = end;
+                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+                if (line.empty() || LineWidth(candidate) <= boxWidth) {
+                    line = std::move(candidate);
+                } else {
+                    wrapped.push_back(std::move(line));
+                    line = std::string(word);
+                }
+            }
+            wrapped.push_back(std::move(line));
+        }
+        return wrapped;
+    }
+};
+
+hgeFont::hgeFont(const char* description, std::size_t descriptionLength, const void* texture,
+                 std::size_t textureLength, bool mipmap)
+    : impl(std::make_unique<Impl>()) {
+    impl->engine = hgeCreate(HGE_VERSION);
+    std::string_view text(description != nullptr ? description : "",
+                          description != nullptr ? descriptionLength : 0);
+    std::vector<std::string_view> lines = SplitLines(text);
+    for (std::string_view& line : lines) {
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+    }
+    if (lines.front() != "[HGEFONT]") {
+        impl->engine->System_Log("Internal Font has incorrect format.");
+        return;
+    }
+    impl->texture = impl->engine->Texture_Load(texture, static_cast<std::uint32_t>(textureLength), mipmap);
+    constexpr std::string_view kCharKey = "Char=";
+    for (std::string_view line : lines) {
+        if (!line.starts_with(kCharKey)) {
+            continue; // the Bitmap line names a file; the texture came with the description
+        }
+        std::optional<CharLine> parsed = ParseCharLine(line.substr(kCharKey.size()));
+        if (!parsed) {
+            continue;
+        }
+        impl->glyphs[parsed->code] =
+            Glyph{hgeSprite(impl->texture, static_cast<float>(parsed->x), static_cast<float>(parsed->y),
+                            static_cast<float>(parsed->w), static_cast<float>(parsed->h)),
+                  parsed->w, parsed->before, parsed->after};
+        impl->height = std::max(impl->height, parsed->h);
+        impl->empty = false;
+    }
+}
+
+hgeFont::~hgeFont() {
+    impl->engine->Texture_Free(impl->texture);
+    impl->engine->Release();
+}
+
+void hgeFont::Render(float x, float y, int align, const char* text) {
+    std::vector<std::string_view> lines = SplitLines(text != nullptr ? text : "");
+    impl->DrawLines(ToPixel(x), impl->BlockTop(ToPixel(y), align, lines.size()), align, lines);
+}
+
+void hgeFont::printf(float x, float y, int align, const char* format, ...) {
+    char buffer[kFormattedCapacity];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    Render(x, y, align, buffer);
+}
+
+void hgeFont::printfb(float x, float y, float w, float h, int align, const char* format, ...) {
+    char buffer[kFormattedCapacity];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+
+    std::vector<std::string> wrapped = impl->Wrap(buffer, ToPixel(w));
+    std::vector<std::string_view> lines(wrapped.begin(), wrapped.end());
+    int left = ToPixel(x);
+    int boxWidth = ToPixel(w);
+    int anchorX = left;
+    if ((align & HGETEXT_HORZMASK) == HGETEXT_RIGHT) {
+        anchorX = left + boxWidth;
+    } else if ((align & HGETEXT_HORZMASK) == HGETEXT_CENTER) {
+        anchorX = left + boxWidth / 2;
+    }
+    int top = ToPixel(y);
+    int blockHeight = static_cast<int>(lines.size()) * impl->height;
+    if ((align & HGETEXT_VERTMASK) == HGETEXT_MIDDLE) {
+        top += (ToPixel(h) - blockHeight) / 2;
+    } else if ((align & HGETEXT_VERTMASK) == HGETEXT_BOTTOM) {
+        top += ToPixel(h) - blockHeight;
+    }
+    impl->DrawLines(anchorX, top, align, lines);
+}
+
+void hgeFont::SetColor(std::uint32_t color) {
+    for (std::optional<Glyph>& glyph : impl->glyphs) {
+        if (glyph) {
+            glyph->sprite.SetColor(color);
+        }
+    }
+}
+
+float hgeFont::GetStringWidth(const char* text, bool multiline) const {
+    std::vector<std::string_view> lines = SplitLines(text != nullptr ? text : "");
+    int widest = 0;
+    for (std::string_view line : lines) {
+        widest = std::max(widest, impl->LineWidth(line));
+        if (!multiline) {
+            break;
+        }
+    }
+    return static_cast<float>(widest);
+}
+
+float hgeFont::GetHeight() const {
+    return static_cast<float>(impl->height);
+}
+
+bool hgeFont::IsEmpty() const {
+    return impl->empty;
+}

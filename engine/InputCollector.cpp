@@ -1,0 +1,89 @@
+// Event to input record: pointer, buttons, wheel, the keys the tool reads, and the close request.
+#include "engine/InputCollector.h"
+
+namespace engine {
+
+InputCollector::InputCollector(int windowWidth, int windowHeight)
+    : width(windowWidth), height(windowHeight) {}
+
+void InputCollector::BeginFrame() {
+    input.key = 0;
+    input.wheel = 0;
+}
+
+void InputCollector::UpdateMouseOver() {
+    // While a button is held the pointer is captured and reported beyond the edges: that is not over.
+    input.mouseOver = pointerInWindow && input.mouseX >= 0 && input.mouseY >= 0 && input.mouseX < width &&
+                      input.mouseY < height;
+}
+
+void InputCollector::Handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        input.mouseX = static_cast<float>(event.motion.x);
+        input.mouseY = static_cast<float>(event.motion.y);
+        pointerInWindow = true;
+        UpdateMouseOver();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            input.leftButton = down;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            input.rightButton = down;
+        }
+        input.mouseX = static_cast<float>(event.button.x);
+        input.mouseY = static_cast<float>(event.button.y);
+        UpdateMouseOver();
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        input.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        break;
+    case SDL_KEYDOWN:
+        // The first press of a frame is its key.
+        if (input.key == 0) {
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                input.key = HGEK_ESCAPE;
+            } else if (event.key.keysym.sym == SDLK_F9) {
+                input.key = HGEK_F9;
+            }
+        }
+        break;
+    case SDL_QUIT:
+        // Closing the window from the desktop asks the same question as Escape.
+        input.key = HGEK_ESCAPE;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+            pointerInWindow = true;
+            UpdateMouseOver();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            pointerInWindow = false;
+            UpdateMouseOver();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A release that happens in another window (a message box) never reaches us.
+            focused = false;
+            input.leftButton = false;
+            input.rightButton = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            input.key = HGEK_ESCAPE;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine

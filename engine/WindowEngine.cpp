@@ -1,0 +1,122 @@
+// The window backend: one SDL window with an accelerated renderer (software if none), paced to the frame
+// rate.
+#include <chrono>
+#include <thread>
+
+#include "engine/EngineCore.h"
+#include "engine/InputCollector.h"
+
+namespace engine {
+namespace {
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+class WindowEngine final : public EngineCore {
+public:
+    bool System_Start() override {
+        if (renderer == nullptr || frameFunction == nullptr) {
+            System_Log("System_Start: the engine is not initiated or has no frame function");
+            return false;
+        }
+        using Clock = std::chrono::steady_clock;
+        const auto interval = framesPerSecond > 0 ? Clock::duration(std::chrono::seconds(1)) / framesPerSecond
+                                                  : Clock::duration::zero();
+        InputCollector collector(screenWidth, screenHeight);
+        BeginLoop();
+        auto deadline = Clock::now();
+        for (;;) {
+            collector.BeginFrame();
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                collector.Handle(event);
+            }
+            frameInput = collector.Input();
+            bool suspended = !dontSuspend && !collector.HasFocus();
+            if (!suspended && RunFrame()) {
+                break;
+            }
+            // Vsync may already have held us to the display; sleeping to the deadline covers displays
+            // faster than the frame rate and drivers without vsync, so an idle tool never spins.
+            deadline += interval;
+            const auto now = Clock::now();
+            if (deadline + interval < now) {
+                deadline = now; // far behind (a message box held the loop): start counting again
+            } else {
+                std::this_thread::sleep_until(deadline);
+            }
+        }
+        EndLoop();
+        return true;
+    }
+
+protected:
+    bool OpenOutput(bool captioned) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            System_Log("Video initialisation failed: %s", SDL_GetError());
+            return false;
+        }
+        videoStarted = true;
+        // A click on the window while another has focus is a click, not only a focus change; and the
+        // tool does not keep the screen saver away.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_EnableScreenSaver();
+
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (!captioned) {
+            flags |= SDL_WINDOW_BORDERLESS;
+        }
+        if (!windowed) {
+            flags |= SDL_WINDOW_FULLSCREEN;
+        }
+        ownWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         screenWidth, screenHeight, flags));
+        if (ownWindow == nullptr) {
+            System_Log("Window creation failed: %s", SDL_GetError());
+            return false;
+        }
+        window = ownWindow.get();
+        // Window managers may resize a borderless window to their liking; the tool's size is exact.
+        SDL_SetWindowSize(ownWindow.get(), screenWidth, screenHeight);
+
+        ownRenderer.reset(
+            SDL_CreateRenderer(ownWindow.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (ownRenderer == nullptr) {
+            ownRenderer.reset(SDL_CreateRenderer(ownWindow.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+        if (ownRenderer == nullptr) {
+            System_Log("Renderer creation failed: %s", SDL_GetError());
+            return false;
+        }
+        renderer = ownRenderer.get();
+        SDL_ShowCursor(hideMouse ? SDL_DISABLE : SDL_ENABLE);
+        return true;
+    }
+
+    void CloseOutput() override {
+        renderer = nullptr;
+        ownRenderer.reset();
+        window = nullptr;
+        ownWindow.reset();
+        if (videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoStarted = false;
+        }
+    }
+
+    void PresentFrame() override { SDL_RenderPresent(renderer); }
+
+private:
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> ownWindow;
+    SdlRendererPointer ownRenderer;
+    bool videoStarted = false;
+};
+
+} // namespace
+
+std::unique_ptr<EngineCore> CreateWindowEngine() {
+    return std::make_unique<WindowEngine>();
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// The window backend: SDL events folded into the frame's input, and the borderless window itself.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "core/Log.h"
+#include "engine/Hge.h"
+#include "engine/InputCollector.h"
+
+namespace {
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    return event;
+}
+
+SDL_Event Motion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event Button(Uint8 button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.x = 5;
+    event.button.y = 6;
+    return event;
+}
+
+SDL_Event Key(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event Wheel(int y, Uint32 direction) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    event.wheel.direction = direction;
+    return event;
+}
+
+TEST(InputCollector, PointerIsOverOnlyInsideTheWindow) {
+    engine::InputCollector collector(1024, 600);
+    EXPECT_FALSE(collector.Input().mouseOver);
+    collector.Handle(WindowEvent(SDL_WINDOWEVENT_ENTER));
+    collector.Handle(Motion(1023, 599));
+    EXPECT_TRUE(collector.Input().mouseOver);
+    EXPECT_EQ(collector.Input().mouseX, 1023);
+    collector.Handle(Motion(1024, 10)); // captured while a button is held
+    EXPECT_FALSE(collector.Input().mouseOver);
+    collector.Handle(Motion(10, 10));
+    collector.Handle(WindowEvent(SDL_WINDOWEVENT_LEAVE));
+    EXPECT_FALSE(collector.Input().mouseOver);
+}
+
+TEST(InputCollector, ButtonsAreLevelsAndLoseFocusWithTheWindow) {
+    engine::InputCollector collector(1024, 600);
+    collector.Handle(Button(SDL_BUTTON_LEFT, true));
+    collector.Handle(Button(SDL_BUTTON_RIGHT, true));
+    collector.BeginFrame();
+    EXPECT_TRUE(collector.Input().leftButton);
+    EXPECT_TRUE(collector.Input().rightButton);
+    collector.Handle(Button(SDL_BUTTON_RIGHT, false));
+    EXPECT_FALSE(collector.Input().rightButton);
+    collector.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(collector.Input().leftButton);
+    EXPECT_FALSE(collector.HasFocus());
+}
+
+TEST(InputCollector, KeysAndWheelLastOneFrame) {
+    engine::InputCollector collector(1024, 600);
+    collector.Handle(Key(SDLK_a));
+    EXPECT_EQ(collector.Input().key, 0);
+    collector.Handle(Key(SDLK_F9));
+    collector.Handle(Key(SDLK_ESCAPE));
+    EXPECT_EQ(collector.Input().key, HGEK_F9) << "the first press of the frame";
+    collector.Handle(Wheel(1, SDL_MOUSEWHEEL_NORMAL));
+    collector.Handle(Wheel(3, SDL_MOUSEWHEEL_FLIPPED));
+    EXPECT_EQ(collector.Input().wheel, -2);
+    collector.BeginFrame();
+    EXPECT_EQ(collector.Input().key, 0);
+    EXPECT_EQ(collector.Input().wheel, 0);
+    collector.Handle(Key(SDLK_ESCAPE));
+    EXPECT_EQ(collector.Input().key, HGEK_ESCAPE);
+}
+
+TEST(InputCollector, ClosingTheWindowIsEscape) {
+    for (SDL_Event event : {WindowEvent(SDL_WINDOWEVENT_CLOSE), SDL_Event{SDL_QUIT}}) {
+        engine::InputCollector collector(1024, 600);
+        collector.Handle(event);
+        EXPECT_EQ(collector.Input().key, HGEK_ESCAPE);
+    }
+}
+
+HGE* windowEngine = nullptr;
+
+// Runs on whatever video driver SDL has: the tests' dummy driver, or a real display.
+TEST(WindowBackend, OpensOneBorderlessWindowOfTheScreenSizeAndEndsOnClose) {
+    core::ResetLog();
+    core::StartLogCapture();
+    hgeSelectBackend(hgeBackend::Window);
+    windowEngine = hgeCreate(HGE_VERSION);
+    windowEngine->System_SetState(HGE_TITLE, "Window test");
+    windowEngine->System_SetState(HGE_FPS, 0); // no pacing: the test must not sleep
+    windowEngine->System_SetState(HGE_DONTSUSPEND, true);
+    windowEngine->System_SetState(
+        HGE_FRAMEFUNC, +[] { return windowEngine->Input_GetKey() == HGEK_ESCAPE; });
+    if (!windowEngine->System_Initiate(false)) {
+        windowEngine->Release();
+        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    }
+    auto* window = static_cast<SDL_Window*>(windowEngine->System_GetState(HGE_HWND));
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 600);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(windowEngine->System_Start());
+    windowEngine->Release();
+    EXPECT_EQ(core::CapturedLogLines().front(), "Application: Window test");
+    core::ResetLog();
+}
+
+} // namespace
