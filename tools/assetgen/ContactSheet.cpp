@@ -202,14 +202,14 @@ bool WriteControllerContactSheet(const std::string& generatedFolder, const std::
     tileRows(tilesNormal, "Slot tiles 0-17, normal (x2)");
     tileRows(tilesHighlighted, "Slot tiles 0-17, highlighted (x2)");
 
-    Label(context, kMargin, y, "Feature icons 0-9 on black, on tile 0 and on highlighted tile 0 (x2)");
+    Label(context, kMargin, y, "Feature icons 0-9 on black, on tile 0 and on the lightest tile, 7 (x2)");
     y += 24;
     for (int row = 0; row < 3; ++row) {
         for (int feature = 0; feature < kFeatureCount; ++feature) {
             Canvas canvas(kTileSize, kTileSize);
             if (row > 0) {
-                BlendPicture(canvas, (row == 1 ? tilesNormal : tilesHighlighted).data(), kTileSize, kTileSize,
-                             0, 0);
+                BlendPicture(canvas, tilesNormal.data() + tileBytes * (row == 1 ? 0 : 7), kTileSize,
+                             kTileSize, 0, 0);
             }
             BlendPicture(canvas, icons.data() + tileBytes * feature, kTileSize, kTileSize, 0, 0);
             Show(context, canvas, kMargin + feature * (2 * kTileSize + kGap), y, 2);

@@ -11,7 +11,7 @@ namespace assetgen {
 
 namespace {
 
-// The controller's font: a bold face at a size its 160 x 128 screen shows crisply, snapped to whole pixels.
+// The controller's font: a bold face at a size its 160 x 128 screen shows crisply.
 constexpr int kControllerFontPixelSize = 11;
 constexpr std::uint32_t kComboFrameGrey = 0x8A9099;
 constexpr double kComboFrameCut = 12.0;
@@ -72,7 +72,6 @@ FontRequest ControllerFontRequest(Colour colour) {
     request.cellHeight = kControllerGlyphHeight;
     request.pictureWidth = kControllerFontSize;
     request.pictureHeight = kControllerFontSize;
-    request.hinting = Hinting::Full;
     request.colour = colour;
     return request;
 }

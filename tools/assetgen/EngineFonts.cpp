@@ -52,7 +52,6 @@ std::string WriteEngineFont(EngineFontSize size, const std::string& texturePath)
     request.cellHeight = layout.glyphHeight;
     request.pictureWidth = layout.textureWidth;
     request.pictureHeight = layout.textureHeight;
-    request.hinting = Hinting::Light;
     const GlyphAtlas atlas = BuildGlyphAtlas(request);
     if (!WritePng(atlas.picture.get(), texturePath)) {
         throw std::runtime_error("cannot write " + texturePath);

@@ -13,12 +13,18 @@ namespace {
 
 using Point = std::pair<double, double>;
 
-// Draws in unit coordinates of the icon square. A glow pass strokes every shape wide and faint; the line pass
-// strokes it at the icon's line width, so both passes share one drawing per icon.
+// What one drawing pass of an icon puts down. Every icon is drawn once per pass, so the passes always agree:
+// a faint shadow just below the lines (it keeps white lines readable on the light tiles), the glow of a
+// highlighted icon, then the white lines.
+enum class IconPass { Shadow, Glow, Line };
+constexpr Colour kShadow = Rgb(0x000000, 0.22);
+
+// Draws in unit coordinates of the icon square.
 class IconPen {
 public:
-    IconPen(cairo_t* context, double x, double y, double size, bool glow)
-        : context(context), x(x), y(y), size(size), glow(glow), lineWidth(std::max(1.5, size * 0.066)) {}
+    IconPen(cairo_t* context, double x, double y, double size, IconPass pass)
+        : context(context), x(x), y(pass == IconPass::Shadow ? y + std::max(1.0, size * 0.02) : y),
+          size(size), pass(pass), lineWidth(std::max(1.5, size * 0.066)) {}
 
     void Polyline(std::initializer_list<Point> points, bool closed = false) {
         bool first = true;
@@ -45,10 +51,10 @@ public:
     void Dot(double u, double v, double radius) {
         cairo_new_sub_path(context);
         cairo_arc(context, X(u), Y(v), radius * size, 0, 2 * std::numbers::pi);
-        if (glow) {
+        if (pass == IconPass::Glow) {
             Stroke();
         } else {
-            SetColour(context, Rgb(kWhite));
+            SetColour(context, pass == IconPass::Line ? Rgb(kWhite) : kShadow);
             cairo_fill(context);
         }
     }
@@ -78,34 +84,42 @@ private:
     double Y(double v) const { return y + v * size; }
 
     void Stroke() {
-        if (glow) {
+        switch (pass) {
+        case IconPass::Shadow:
+            cairo_set_line_width(context, lineWidth * 1.5);
+            SetColour(context, kShadow);
+            break;
+        case IconPass::Glow:
             cairo_set_line_width(context, lineWidth * 3.2);
             SetColour(context, Rgb(kWhite, 0.10));
             cairo_stroke_preserve(context);
             cairo_set_line_width(context, lineWidth * 2.0);
             SetColour(context, Rgb(kWhite, 0.16));
-        } else {
+            break;
+        case IconPass::Line:
             cairo_set_line_width(context, lineWidth);
             SetColour(context, Rgb(kWhite));
+            break;
         }
         cairo_stroke(context);
     }
 
     cairo_t* context;
     double x, y, size;
-    bool glow;
+    IconPass pass;
     double lineWidth;
 };
 
 // Three buttons pressed one after the other, under an arrow that reads "in sequence".
 void ComboSequences(IconPen& pen) {
-    pen.Polyline({{0.22, 0.33}, {0.78, 0.33}});
-    pen.ArrowHead(0.78, 0.33, 1, 0);
-    for (double u : {0.22, 0.5, 0.78}) {
-        pen.Circle(u, 0.62, 0.085);
+    pen.Polyline({{0.2, 0.32}, {0.8, 0.32}});
+    pen.ArrowHead(0.8, 0.32, 1, 0);
+    constexpr double kRadius = 0.085;
+    for (double u : {0.2, 0.5, 0.8}) {
+        pen.Circle(u, 0.64, kRadius);
     }
-    for (double u : {0.355, 0.645}) {
-        pen.Polyline({{u - 0.015, 0.585}, {u + 0.02, 0.62}, {u - 0.015, 0.655}});
+    for (double u : {0.2, 0.5}) {
+        pen.Polyline({{u + kRadius + 0.045, 0.64}, {u + 0.3 - kRadius - 0.045, 0.64}});
     }
 }
 
@@ -208,12 +222,13 @@ void DrawFeatureIcon(cairo_t* context, int featureId, double x, double y, double
     cairo_new_path(context);
     cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
-    if (highlighted) {
-        IconPen glowPen(context, x, y, size, true);
-        kIcons[featureId](glowPen);
+    for (IconPass pass : {IconPass::Shadow, IconPass::Glow, IconPass::Line}) {
+        if (pass == IconPass::Glow && !highlighted) {
+            continue;
+        }
+        IconPen pen(context, x, y, size, pass);
+        kIcons[featureId](pen);
     }
-    IconPen linePen(context, x, y, size, false);
-    kIcons[featureId](linePen);
     cairo_restore(context);
 }
 

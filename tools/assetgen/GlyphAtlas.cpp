@@ -39,10 +39,8 @@ public:
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
 
-    RenderedGlyph Render(int code, Hinting hinting) {
-        const FT_Int32 flags =
-            hinting == Hinting::Full ? FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT : FT_LOAD_TARGET_LIGHT;
-        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | flags) != 0) {
+    RenderedGlyph Render(int code) {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
             throw std::runtime_error("cannot render character " + std::to_string(code));
         }
         const FT_GlyphSlot slot = face->glyph;
@@ -74,7 +72,7 @@ GlyphAtlas BuildGlyphAtlas(const FontRequest& request) {
     int highest = 0;
     int lowest = 0;
     for (int code = kFirstCode; code <= kLastCode; ++code) {
-        rendered.push_back(font.Render(code, request.hinting));
+        rendered.push_back(font.Render(code));
         const RenderedGlyph& glyph = rendered.back();
         if (glyph.rows > 0) {
             highest = std::max(highest, glyph.top);

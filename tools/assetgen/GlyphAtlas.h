@@ -1,4 +1,6 @@
-// Bitmap fonts rasterised with FreeType at their pixel size and packed into one picture, cell by cell.
+// Bitmap fonts rasterised with FreeType at their pixel size and packed into one picture, cell by cell. Glyphs
+// are hinted lightly (snapped vertically to whole pixels), which keeps true shapes and even spacing at small
+// sizes.
 #pragma once
 
 #include <string>
@@ -12,18 +14,12 @@ inline constexpr int kFirstCode = 32;
 inline constexpr int kLastCode = 126;
 inline constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
 
-enum class Hinting {
-    Light, // vertical snapping only: true shapes and spacing, for the window's text
-    Full,  // snapped in both directions: sharpest stems, for the controller's tiny screen
-};
-
 struct FontRequest {
     std::string fontPath;
     int pixelSize = 0;  // FreeType pixel size (em), glyphs are rendered at exactly this size
     int cellHeight = 0; // every glyph cell is this tall; the baseline sits at the same row in all
     int pictureWidth = 0;
     int pictureHeight = 0;
-    Hinting hinting = Hinting::Light;
     Colour colour = Rgb(kWhite);
 };
 

@@ -59,11 +59,11 @@ void BlobPath(cairo_t* context, PatternRandom& random, double cx, double cy, dou
 void CamouflagePattern(cairo_t* context, int colour, Colour ground, double x, double y, double size) {
     PatternRandom random(static_cast<std::uint32_t>(colour));
     const Colour layers[3] = {Shade(ground, -0.32), Shade(ground, 0.22), Shade(ground, -0.55)};
-    const int counts[3] = {7, 6, 4};
+    const int counts[3] = {6, 5, 4};
     for (int layer = 0; layer < 3; ++layer) {
         for (int i = 0; i < counts[layer]; ++i) {
             BlobPath(context, random, x + random.Between(-0.05, 1.05) * size,
-                     y + random.Between(-0.05, 1.05) * size, size * random.Between(0.10, 0.19));
+                     y + random.Between(-0.05, 1.05) * size, size * random.Between(0.14, 0.24));
         }
         SetColour(context, layers[layer]);
         cairo_fill(context);
