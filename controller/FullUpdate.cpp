@@ -2,6 +2,7 @@
 #include "controller/FullUpdate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -32,6 +33,15 @@ constexpr const char* kSlotStatusLines[kSlotCount] = {"Uploading Feature 1", "Up
 // Set by UploadSlot for the parts that follow the slot pictures; worker thread only.
 bool comboPending = false;
 bool customPending = false;
+
+std::atomic<StatusLineListener> statusLineListener{nullptr};
+
+void SetStatus(const char* line) {
+    statusLine = line;
+    if (const StatusLineListener listener = statusLineListener) {
+        listener(line);
+    }
+}
 
 int SlotFeature(int slot) {
     return SlotFeatureCode(slot) - kFeatureCodeBase;
@@ -67,7 +77,7 @@ bool UploadComboNames(device::ControllerLink& link, bool ok) {
     // The block's last bytes carry no picture; erased-flash bytes leave them as the erase left them.
     std::fill(names.get() + 2 * kComboNamePictureBytes, names.get() + kComboNameBlockBytes, kErasedByte);
     for (int combo = 0; combo < ComboCount(); ++combo) {
-        statusLine = selectedNames[combo];
+        SetStatus(selectedNames[combo]);
         BuildComboNamePicture(selectedGameNames[combo], selectedNames[combo], ComboNameStyle::Normal,
                               names.get());
         BuildComboNamePicture(selectedGameNames[combo], selectedNames[combo], ComboNameStyle::Highlighted,
@@ -134,7 +144,7 @@ bool UploadFeatureData(device::ControllerLink& link) {
         if (!slotDataChanged[slot]) {
             continue;
         }
-        statusLine = kSlotStatusLines[slot];
+        SetStatus(kSlotStatusLines[slot]);
         if (ok) {
             ok = UploadSlot(link, slot, SlotPicturesFlashOffset(slot));
         }
@@ -145,18 +155,18 @@ bool UploadFeatureData(device::ControllerLink& link) {
     // A failed erase of the combo areas or the custom picture area skips that write: the controller keeps
     // what it had there, and everything else still goes out.
     if (comboPending) {
-        statusLine = "Uploading Combo Sequence Data";
+        SetStatus("Uploading Combo Sequence Data");
         buildComboBlock();
         if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize) &&
             !device::WriteFlash(link, kComboFlashOffset, comboBlock.data(), kComboBlockSize,
                                 device::Progress::Report)) {
             ok = false;
         }
-        statusLine = "Uploading Combo Sequence Images";
+        SetStatus("Uploading Combo Sequence Images");
         ok = UploadComboNames(link, ok);
     }
     if (ok && customPending) {
-        statusLine = "Uploading Custom Image";
+        SetStatus("Uploading Custom Image");
         if (device::EraseFlash(link, kCustomPictureFlashOffset, kCustomPictureBytes) &&
             !device::WriteFlash(link, kCustomPictureFlashOffset, customPictureBuffer.data(),
                                 kCustomPictureBytes, device::Progress::Report)) {
@@ -168,7 +178,7 @@ bool UploadFeatureData(device::ControllerLink& link) {
 
 void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
     progressPercent = 0;
-    statusLine = "Initialising Controller Update";
+    SetStatus("Initialising Controller Update");
     if (AnyChangedSlotHolds(kComboSequencesFeature)) {
         ResolveSelectedCombos();
     }
@@ -187,11 +197,11 @@ void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
         ok = WriteConfigBlock(*link);
     }
     if (ok) {
-        statusLine = "Writing Feature Data";
+        SetStatus("Writing Feature Data");
         ok = UploadFeatureData(*link);
     }
     if (ok) {
-        statusLine = "Complete";
+        SetStatus("Complete");
         progressPercent = 100;
         core::PauseFor(500);
         // The controller takes the new data in once it has answered another request.
@@ -206,7 +216,10 @@ void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
     writerBusy = false;
 }
 
+void SetStatusLineListener(StatusLineListener listener) { statusLineListener = listener; }
+
 void ResetFullUpdateState() {
     comboPending = false;
     customPending = false;
+    statusLineListener = nullptr;
 }

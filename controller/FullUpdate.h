@@ -38,5 +38,10 @@ int UploadSize();
 bool UploadFeatureData(device::ControllerLink& link);
 bool UploadSlot(device::ControllerLink& link, int slot, std::uint32_t flashOffset);
 
-// Back to start-up values: nothing pending.
+// Called on the writer thread with every status line as it is set, also lines that last too short for a
+// frame to show them (support traces and tests). nullptr: none, the start-up value.
+using StatusLineListener = void (*)(const char* line);
+void SetStatusLineListener(StatusLineListener listener);
+
+// Back to start-up values: nothing pending, no listener.
 void ResetFullUpdateState();
