@@ -159,8 +159,8 @@ void SimulatedController::ComeBackLocked(bool bootFromFlash) {
     resetPending_ = false;
     inputReportsEnabled_ = false;
     lastReply_.reset();
-    nextOutSlot_ = {};
-    nextInSlot_ = {};
+    nextOutFrame_ = 0;
+    nextInFrame_ = 0;
     changed_.notify_all();
 }
 
@@ -296,9 +296,12 @@ bool SimulatedController::HostWrite(int handle, const std::uint8_t* report, std:
     }
     Clock::time_point sentAt = Clock::now();
     if (setup_.timingModel) {
-        // The report waits for the next free frame of the OUT endpoint and takes that whole frame.
-        sentAt = std::max(sentAt, nextOutSlot_) + kFrame;
-        nextOutSlot_ = sentAt;
+        // The report goes out in the current frame when the OUT endpoint has not used it yet, else in
+        // the next free one, and the write returns at the end of that frame. Frames sit on a fixed grid,
+        // so waking late from a sleep costs nothing as long as it stays within the frame.
+        const std::int64_t frame = std::max(FrameAt(sentAt), nextOutFrame_);
+        nextOutFrame_ = frame + 1;
+        sentAt = FrameEnd(frame);
         lock.unlock();
         std::this_thread::sleep_until(sentAt);
         lock.lock();
@@ -433,10 +436,11 @@ void SimulatedController::SendLocked(const Payload& payload, Clock::time_point s
     std::copy(payload.begin(), payload.end(), item.report.begin() + 1);
     item.deliverAt = Clock::time_point::min();
     if (setup_.timingModel) {
-        // The IN endpoint is polled once a frame; a reply goes out at the earliest in the frame after
-        // the request arrived.
-        item.deliverAt = std::max(sentAt + kFrame, nextInSlot_);
-        nextInSlot_ = item.deliverAt + kFrame;
+        // The IN endpoint carries one report a frame; a reply goes out at the earliest in the frame
+        // after its request's, and reaches the host at the end of it.
+        const std::int64_t frame = std::max(FrameAt(sentAt), nextInFrame_);
+        nextInFrame_ = frame + 1;
+        item.deliverAt = FrameEnd(frame);
     }
     for (auto& [id, queue] : handles_) {
         if (!queue.dead) {
@@ -444,6 +448,14 @@ void SimulatedController::SendLocked(const Payload& payload, Clock::time_point s
         }
     }
     changed_.notify_all();
+}
+
+std::int64_t SimulatedController::FrameAt(Clock::time_point time) const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time - frameEpoch_).count();
+}
+
+SimulatedController::Clock::time_point SimulatedController::FrameEnd(std::int64_t frame) const {
+    return frameEpoch_ + (frame + 1) * kFrame;
 }
 
 void SimulatedController::Mature(HandleQueue& queue, Clock::time_point now) {

@@ -147,6 +147,8 @@ private:
     void ComeBackLocked(bool bootFromFlash);
     int BootVersionLocked() const;
     void Mature(HandleQueue& queue, Clock::time_point now);
+    std::int64_t FrameAt(Clock::time_point time) const;
+    Clock::time_point FrameEnd(std::int64_t frame) const;
     void ComebackLoop();
     void Notify(const DeviceNotice& notice);
 
@@ -166,8 +168,11 @@ private:
     int requestCount_ = 0;
     std::map<int, HandleQueue> handles_;
     int nextHandle_ = 1;
-    Clock::time_point nextOutSlot_{};
-    Clock::time_point nextInSlot_{};
+    // The timing model's 1 ms frames, counted from the controller's creation: the first frame each
+    // endpoint has free.
+    const Clock::time_point frameEpoch_ = Clock::now();
+    std::int64_t nextOutFrame_ = 0;
+    std::int64_t nextInFrame_ = 0;
     DeviceNotice onArrival_;
     DeviceNotice onRemoval_;
     bool stopping_ = false;
