@@ -21,9 +21,7 @@ ORVIX_EMBEDDED(orvix_combo_frames)
 ORVIX_EMBEDDED(orvix_controller_font_white)
 ORVIX_EMBEDDED(orvix_controller_font_orange)
 ORVIX_EMBEDDED(orvix_controller_glyphs)
-#if ORVIX_HAS_SPRITE_SHEET
 ORVIX_EMBEDDED(orvix_sprite_sheet)
-#endif
 
 namespace data {
 
@@ -43,13 +41,7 @@ constexpr std::array<int, 10> kBannerSlot = {0, 1, 2, 3, -1, 4, 5, 6, -1, 7};
 
 } // namespace
 
-Bytes SpriteSheetPng() {
-#if ORVIX_HAS_SPRITE_SHEET
-    return Embedded(orvix_sprite_sheet, orvix_sprite_sheet_end);
-#else
-    return {};
-#endif
-}
+Bytes SpriteSheetPng() { return Embedded(orvix_sprite_sheet, orvix_sprite_sheet_end); }
 
 Bytes SmallFontDescription() {
     return Embedded(orvix_small_font_description, orvix_small_font_description_end);
