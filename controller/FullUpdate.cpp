@@ -216,7 +216,9 @@ void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
     writerBusy = false;
 }
 
-void SetStatusLineListener(StatusLineListener listener) { statusLineListener = listener; }
+void SetStatusLineListener(StatusLineListener listener) {
+    statusLineListener = listener;
+}
 
 void ResetFullUpdateState() {
     comboPending = false;

@@ -75,6 +75,7 @@ void BuildComboNamePicture(const char* gameName, const char* comboName, ComboNam
                            std::uint8_t* output);
 
 // Text and glyphs on a kComboNameWidth x kComboNameHeight canvas; pixels outside it are not drawn.
-// Text that would reach 154 - ellipsisWidth is cut there and ends in "...".
+// Text that would reach 154 - ellipsisWidth is cut there and ends in "...". A character outside 32 to 126
+// (a UTF-8 sequence counting as one) is drawn as kSubstituteCharacter.
 void DrawControllerText(std::uint8_t* canvas, int x, int y, const char* text, ControllerFont font);
 void DrawControllerGlyph(std::uint8_t* canvas, char character, int x, int y, ControllerFont font);

@@ -544,6 +544,13 @@ TEST_F(FullUpdateTest, SlotsAfterAFailedSlotShowTheirLineButAreNotSent) {
     EXPECT_TRUE(WritesBetween(0x8D000, 0xFF000).empty());
 }
 
+TEST_F(FullUpdateTest, NoLinkFailsLikeASilentController) {
+    ChangeSlots({kRapidFire});
+    FullUpdateWorker(nullptr);
+    ExpectFailed();
+    EXPECT_TRUE(recorder.Requests().empty());
+}
+
 TEST_F(FullUpdateTest, RestoredIdsAreLookedUpAndTheirNamesRewritten) {
     static const std::vector<std::uint8_t> sequence(40, 0x5A);
     SetComboLookup([](std::uint32_t id, std::uint32_t& length, const std::uint8_t*& data, const char*& name,

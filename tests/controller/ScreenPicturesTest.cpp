@@ -316,6 +316,10 @@ TEST_F(ScreenPicturesTest, ComboNamePictures) {
 
     testing_screen::SavePng({kComboNameWidth, kComboNameHeight, withGame}, "combo-name-normal.png");
     testing_screen::SavePng({kComboNameWidth, kComboNameHeight, highlighted}, "combo-name-highlighted.png");
+    std::vector<std::uint8_t> cut(kComboNamePictureBytes);
+    BuildComboNamePicture("The Longest Game Title Ever Made For A Console",
+                          "Tatsumaki Senpukyaku Hurricane Kick", ComboNameStyle::Normal, cut.data());
+    testing_screen::SavePng({kComboNameWidth, kComboNameHeight, cut}, "combo-name-cut.png");
 }
 
 } // namespace
