@@ -141,8 +141,8 @@ double DrawButtonFace(cairo_t* context, double x, double y, double w, double h, 
 // The icon of a feature (featureId 0 to 9 in the feature order: 0 Combo Sequences, 1 Sniper Mode, 2 Rapid
 // Fire, 3 Low Recoil, 4 Button Remapping, 5 Reverse Y-Axis, 6 Analog Sensitivity, 7 Left Handed Mode, 8
 // Custom Image, 9 Auto Fire) as a white line drawing with round caps on a transparent ground, in the square
-// (x, y, size), with a faint shadow a pixel below the lines so they still read on the light tiles. Highlighted
-// adds a soft white glow behind the lines. Only the icon is drawn, never a tile.
+// (x, y, size), with a faint shadow a pixel below the lines so they still read on the light tiles.
+// Highlighted adds a soft white glow behind the lines. Only the icon is drawn, never a tile.
 void DrawFeatureIcon(cairo_t* context, int featureId, double x, double y, double size, bool highlighted);
 
 // The slot tile of an icon colour (0 to 17) in the square (x, y, size): a rounded tile, transparent outside
