@@ -13,6 +13,7 @@ inline constexpr const char* kMessageCaption = "Orvix Customizer";
 struct ScreenPoint {
     int x = 0;
     int y = 0;
+    bool operator==(const ScreenPoint&) const = default;
 };
 
 struct WindowRectangle {
@@ -20,6 +21,7 @@ struct WindowRectangle {
     int top = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const WindowRectangle&) const = default;
 };
 
 struct FileDialogOptions {
@@ -28,7 +30,8 @@ struct FileDialogOptions {
     bool mustExist = false;
 };
 
-// Result codes of opening an address; 0 is success. The non-zero codes are the ones the tool names in its log.
+// Result codes of opening an address; 0 is success. The non-zero codes are the ones the tool names in its
+// log.
 int constexpr kOpenSucceeded = 0;
 
 class Desktop {

@@ -1,0 +1,136 @@
+// File dialogs as child programs: the filter in each program's own syntax, the chosen path read from a pipe.
+#include "platform/FileDialog.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/ProgramRunner.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator)) {
+        parts.push_back(part);
+    }
+    if (!text.empty() && text.back() == separator) {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string joined;
+    for (const std::string& part : parts) {
+        joined += (joined.empty() ? "" : separator) + part;
+    }
+    return joined;
+}
+
+bool OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    for (const std::string& folder : Split(path != nullptr ? path : "", ':')) {
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::vector<std::string>>> ParseFilter(const std::string& filter) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> pairs;
+    std::vector<std::string> fields = Split(filter, '|');
+    for (std::size_t index = 0; index + 1 < fields.size(); index += 2) {
+        if (fields[index].empty() || fields[index + 1].empty()) {
+            break;
+        }
+        pairs.emplace_back(fields[index], Split(fields[index + 1], ';'));
+    }
+    return pairs;
+}
+
+std::optional<DialogProgram> FindDialogProgram() {
+    if (OnPath("zenity")) {
+        return DialogProgram::Zenity;
+    }
+    if (OnPath("kdialog")) {
+        return DialogProgram::Kdialog;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> DialogArguments(DialogProgram program, DialogPurpose purpose,
+                                         const FileDialogOptions& options) {
+    auto filters = ParseFilter(options.filter);
+    std::vector<std::string> arguments;
+    if (program == DialogProgram::Zenity) {
+        // zenity: one --file-filter per entry, "Name | *.a *.b".
+        arguments = {"zenity", "--file-selection", std::string("--title=") + kMessageCaption};
+        if (purpose == DialogPurpose::Save) {
+            arguments.insert(arguments.end(), {"--save", "--confirm-overwrite"});
+        }
+        for (const auto& [description, patterns] : filters) {
+            arguments.push_back("--file-filter=" + description + " | " + Join(patterns, " "));
+        }
+        return arguments;
+    }
+    // kdialog: a start folder, then the filters one a line as "Name (*.a *.b)".
+    arguments = {"kdialog", "--title", kMessageCaption,
+                 purpose == DialogPurpose::Save ? "--getsavefilename" : "--getopenfilename", "."};
+    std::vector<std::string> lines;
+    for (const auto& [description, patterns] : filters) {
+        lines.push_back(description + " (" + Join(patterns, " ") + ")");
+    }
+    if (!lines.empty()) {
+        arguments.push_back(Join(lines, "\n"));
+    }
+    return arguments;
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+    if (extension.empty() || std::filesystem::path(path).has_extension()) {
+        return path;
+    }
+    return path + (extension.front() == '.' ? "" : ".") + extension;
+}
+
+std::optional<std::string> RunFileDialog(Desktop& desktop, DialogPurpose purpose,
+                                         const FileDialogOptions& options) {
+    std::optional<DialogProgram> program = FindDialogProgram();
+    if (!program) {
+        desktop.ShowError(kNoFileDialogMessage);
+        return std::nullopt;
+    }
+    ProgramRun run = RunAndCapture(DialogArguments(*program, purpose, options));
+    // Exit status 1 is the player's cancel; anything but 0 gives no choice.
+    if (run.startError != 0 || run.exitCode != 0) {
+        return std::nullopt;
+    }
+    std::string chosen = run.output;
+    while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) {
+        chosen.pop_back();
+    }
+    if (chosen.empty()) {
+        return std::nullopt;
+    }
+    if (purpose == DialogPurpose::Open) {
+        return chosen;
+    }
+    // The dialog asked about replacing the name as typed; a name we extend may be another file that exists.
+    std::string extended = WithDefaultExtension(chosen, options.defaultExtension);
+    if (extended != chosen && std::filesystem::exists(extended) &&
+        !desktop.AskYesNo(extended + " already exists.\nDo you want to replace it?")) {
+        return std::nullopt;
+    }
+    return extended;
+}
+
+} // namespace platform

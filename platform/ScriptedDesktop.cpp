@@ -1,0 +1,138 @@
+// The scripted desktop: queues in, records out, one mutex around both.
+#include "platform/ScriptedDesktop.h"
+
+namespace platform {
+
+void ScriptedDesktop::QueueAnswer(bool yes) {
+    std::lock_guard lock(mutex);
+    answers.push_back(yes);
+}
+
+void ScriptedDesktop::QueueFileToOpen(std::optional<std::string> path) {
+    std::lock_guard lock(mutex);
+    filesToOpen.push_back(std::move(path));
+}
+
+void ScriptedDesktop::QueueFileToSave(std::optional<std::string> path) {
+    std::lock_guard lock(mutex);
+    filesToSave.push_back(std::move(path));
+}
+
+void ScriptedDesktop::SetOpenResult(int code) {
+    std::lock_guard lock(mutex);
+    openResult = code;
+}
+
+void ScriptedDesktop::SetCursorPosition(ScreenPoint point) {
+    std::lock_guard lock(mutex);
+    cursor = point;
+}
+
+void ScriptedDesktop::SetWindowRectangle(const WindowRectangle& rectangle) {
+    std::lock_guard lock(mutex);
+    window = rectangle;
+}
+
+std::vector<RecordedMessage> ScriptedDesktop::Messages() const {
+    std::lock_guard lock(mutex);
+    return messages;
+}
+
+std::vector<std::string> ScriptedDesktop::OpenedAddresses() const {
+    std::lock_guard lock(mutex);
+    return openedAddresses;
+}
+
+std::vector<RecordedDialog> ScriptedDesktop::FileDialogs() const {
+    std::lock_guard lock(mutex);
+    return dialogs;
+}
+
+std::vector<WindowRectangle> ScriptedDesktop::WindowMoves() const {
+    std::lock_guard lock(mutex);
+    return moves;
+}
+
+int ScriptedDesktop::MinimiseCount() const {
+    std::lock_guard lock(mutex);
+    return minimised;
+}
+
+void ScriptedDesktop::Record(MessageKind kind, const std::string& text, bool answer) {
+    messages.push_back(RecordedMessage{kind, text, answer});
+}
+
+bool ScriptedDesktop::AskYesNo(const std::string& text) {
+    std::lock_guard lock(mutex);
+    bool answer = false;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    Record(MessageKind::Question, text, answer);
+    return answer;
+}
+
+void ScriptedDesktop::ShowError(const std::string& text) {
+    std::lock_guard lock(mutex);
+    Record(MessageKind::Error, text);
+}
+
+void ScriptedDesktop::ShowNotice(const std::string& text) {
+    std::lock_guard lock(mutex);
+    Record(MessageKind::Notice, text);
+}
+
+void ScriptedDesktop::ShowPlain(const std::string& text) {
+    std::lock_guard lock(mutex);
+    Record(MessageKind::Plain, text);
+}
+
+int ScriptedDesktop::OpenAddress(const std::string& address) {
+    std::lock_guard lock(mutex);
+    openedAddresses.push_back(address);
+    return openResult;
+}
+
+ScreenPoint ScriptedDesktop::CursorPosition() {
+    std::lock_guard lock(mutex);
+    return cursor;
+}
+
+WindowRectangle ScriptedDesktop::GetWindowRectangle() {
+    std::lock_guard lock(mutex);
+    return window;
+}
+
+void ScriptedDesktop::MoveWindow(const WindowRectangle& rectangle) {
+    std::lock_guard lock(mutex);
+    window = rectangle;
+    moves.push_back(rectangle);
+}
+
+void ScriptedDesktop::MinimiseWindow() {
+    std::lock_guard lock(mutex);
+    ++minimised;
+}
+
+std::optional<std::string> ScriptedDesktop::Choose(std::deque<std::optional<std::string>>& queue, bool save,
+                                                   const FileDialogOptions& options) {
+    std::lock_guard lock(mutex);
+    dialogs.push_back(RecordedDialog{save, options});
+    if (queue.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen = std::move(queue.front());
+    queue.pop_front();
+    return chosen;
+}
+
+std::optional<std::string> ScriptedDesktop::ChooseFileToOpen(const FileDialogOptions& options) {
+    return Choose(filesToOpen, false, options);
+}
+
+std::optional<std::string> ScriptedDesktop::ChooseFileToSave(const FileDialogOptions& options) {
+    return Choose(filesToSave, true, options);
+}
+
+} // namespace platform

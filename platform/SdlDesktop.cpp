@@ -1,0 +1,169 @@
+// Message boxes, browser launch, cursor, window rectangle and minimising over SDL and xdg-open.
+#include "platform/SdlDesktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+
+#include "core/Log.h"
+#include "engine/EngineCore.h"
+#include "platform/FileDialog.h"
+#include "platform/ProgramRunner.h"
+
+namespace platform {
+namespace {
+
+// The engine's window, which boxes are parented to and which moves; nullptr without one (headless).
+SDL_Window* EngineWindow() {
+    engine::EngineCore* engine = engine::CurrentEngine();
+    return engine != nullptr ? static_cast<SDL_Window*>(engine->System_GetState(HGE_HWND)) : nullptr;
+}
+
+enum class BoxButtons { Ok, YesNo };
+constexpr int kNoButton = 0;
+constexpr int kYesButton = 1;
+
+// Returns the pressed button's id, or -1 when the box could not be shown or was closed.
+int ShowBox(Uint32 flags, const std::string& text, BoxButtons buttons) {
+    // The system's boxes draw a carriage return as a glyph of its own; the line break alone starts a line.
+    std::string shown = text;
+    std::erase(shown, '\r');
+    const SDL_MessageBoxButtonData yesNo[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesButton, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoButton, "No"},
+    };
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kYesButton, "OK"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = EngineWindow();
+    box.title = kMessageCaption;
+    box.message = shown.c_str();
+    box.numbuttons = buttons == BoxButtons::YesNo ? 2 : 1;
+    box.buttons = buttons == BoxButtons::YesNo ? yesNo : ok;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        core::LogLine("Message box failed: %s", SDL_GetError());
+        return -1;
+    }
+    return pressed;
+}
+
+bool IsWebAddress(const std::string& address) {
+    std::string scheme = address.substr(0, address.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+    bool separated = address.compare(scheme.size(), 3, "://") == 0;
+    return separated && (scheme == "http" || scheme == "https");
+}
+
+} // namespace
+
+int OpenResultForStartError(int error) {
+    switch (error) {
+    case 0:
+        return kOpenSucceeded;
+    case ENOENT:
+        return 2; // ERROR_FILE_NOT_FOUND: no xdg-open on PATH
+    case EACCES:
+        return 5; // SE_ERR_ACCESSDENIED
+    case ENOMEM:
+        return 8; // SE_ERR_OOM
+    case ENOEXEC:
+        return 11; // ERROR_BAD_FORMAT
+    default:
+        return 29; // SE_ERR_DDEFAIL: the launch failed for another reason
+    }
+}
+
+// xdg-open reports 1 for a bad command line, 2 for a missing file, 3 for a missing tool and 4 for a failed
+// action.
+int OpenResultForLauncherExit(int exitCode) {
+    switch (exitCode) {
+    case 0:
+        return kOpenSucceeded;
+    case 2:
+        return 2; // ERROR_FILE_NOT_FOUND
+    case 3:
+        return 31; // SE_ERR_NOASSOC: no browser to hand the address to
+    case 4:
+        return 27; // SE_ERR_ASSOCINCOMPLETE
+    default:
+        return 29; // SE_ERR_DDEFAIL
+    }
+}
+
+bool SdlDesktop::AskYesNo(const std::string& text) {
+    return ShowBox(SDL_MESSAGEBOX_INFORMATION, text, BoxButtons::YesNo) == kYesButton;
+}
+
+void SdlDesktop::ShowError(const std::string& text) {
+    ShowBox(SDL_MESSAGEBOX_ERROR, text, BoxButtons::Ok);
+}
+
+void SdlDesktop::ShowNotice(const std::string& text) {
+    ShowBox(SDL_MESSAGEBOX_INFORMATION, text, BoxButtons::Ok);
+}
+
+void SdlDesktop::ShowPlain(const std::string& text) {
+    ShowBox(0, text, BoxButtons::Ok);
+}
+
+int SdlDesktop::OpenAddress(const std::string& address) {
+    if (!IsWebAddress(address)) {
+        return kRefusedAddressCode;
+    }
+    ProgramRun run = Launch({"xdg-open", address}, std::chrono::milliseconds(kLauncherWaitMilliseconds));
+    if (run.startError != 0) {
+        return OpenResultForStartError(run.startError);
+    }
+    return run.exitCode ? OpenResultForLauncherExit(*run.exitCode) : kOpenSucceeded;
+}
+
+ScreenPoint SdlDesktop::CursorPosition() {
+    ScreenPoint point;
+    SDL_GetGlobalMouseState(&point.x, &point.y);
+    return point;
+}
+
+WindowRectangle SdlDesktop::GetWindowRectangle() {
+    WindowRectangle rectangle;
+    if (SDL_Window* window = EngineWindow()) {
+        SDL_GetWindowPosition(window, &rectangle.left, &rectangle.top);
+        SDL_GetWindowSize(window, &rectangle.width, &rectangle.height);
+    } else if (hgeHeadless* headless = hgeGetHeadless()) {
+        engine::EngineCore* engine = engine::CurrentEngine();
+        rectangle = {headless->WindowLeft(), headless->WindowTop(), engine->System_GetState(HGE_SCREENWIDTH),
+                     engine->System_GetState(HGE_SCREENHEIGHT)};
+    }
+    return rectangle;
+}
+
+void SdlDesktop::MoveWindow(const WindowRectangle& rectangle) {
+    if (SDL_Window* window = EngineWindow()) {
+        SDL_SetWindowPosition(window, rectangle.left, rectangle.top);
+        SDL_SetWindowSize(window, rectangle.width, rectangle.height);
+    } else if (hgeHeadless* headless = hgeGetHeadless()) {
+        headless->MoveWindow(rectangle.left, rectangle.top);
+    }
+}
+
+void SdlDesktop::MinimiseWindow() {
+    if (SDL_Window* window = EngineWindow()) {
+        SDL_MinimizeWindow(window);
+    }
+}
+
+std::optional<std::string> SdlDesktop::ChooseFileToOpen(const FileDialogOptions& options) {
+    return RunFileDialog(*this, DialogPurpose::Open, options);
+}
+
+std::optional<std::string> SdlDesktop::ChooseFileToSave(const FileDialogOptions& options) {
+    return RunFileDialog(*this, DialogPurpose::Save, options);
+}
+
+} // namespace platform
