@@ -1,0 +1,218 @@
+// The frame function on the headless engine: Escape, the window drag, the mouse snapshot, the prompts,
+// the about box and the device notices.
+#include <gtest/gtest.h>
+
+#include "ShellHarness.h"
+#include "app/Application.h"
+#include "app/StateMachine.h"
+#include "core/Log.h"
+#include "core/SharedState.h"
+
+using harness::Shell;
+using harness::ShellSetup;
+
+namespace {
+
+ShellSetup withoutController() {
+    ShellSetup setup;
+    setup.pluggedAtStart = false;
+    return setup;
+}
+
+} // namespace
+
+TEST(FrameFunction, EscapeEndsAtOnceWithNothingPending) {
+    Shell shell(withoutController());
+    ASSERT_TRUE(shell.started());
+    EXPECT_FALSE(shell.Frame());
+    shell.Key(HGEK_ESCAPE);
+    EXPECT_TRUE(shell.Frame());
+    EXPECT_TRUE(shell.desktop.boxes.empty());
+}
+
+TEST(FrameFunction, EscapeWithPendingUpdatesAsksFirst) {
+    Shell shell(withoutController());
+    updatesPending = true;
+    shell.desktop.answers = {false, true};
+    shell.Key(HGEK_ESCAPE);
+    EXPECT_FALSE(shell.Frame());
+    ASSERT_EQ(shell.desktop.boxes.size(), 1u);
+    EXPECT_EQ(shell.desktop.boxes[0].text, "Controller updates not saved\nAre you sure you want to exit?");
+    EXPECT_EQ(shell.desktop.boxes[0].kind, harness::TestDesktop::BoxKind::Question);
+    shell.Key(HGEK_ESCAPE);
+    EXPECT_TRUE(shell.Frame());
+}
+
+TEST(FrameFunction, EscapeIsRefusedWhileWritingOrUpgrading) {
+    Shell shell(withoutController());
+    writerBusy = true;
+    currentState = STATE_FLASH_WRITE_WAIT;
+    shell.Key(HGEK_ESCAPE);
+    EXPECT_FALSE(shell.Frame());
+    writerBusy = false;
+
+    firmwareWorkerRunning = true;
+    autoUpgradeOnAttach = true; // waiting for the controller to come back from its reset
+    currentState = STATE_FIRMWARE_UPDATE;
+    shell.Key(HGEK_ESCAPE);
+    EXPECT_FALSE(shell.Frame());
+    EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
+    EXPECT_TRUE(shell.desktop.boxes.empty());
+}
+
+TEST(FrameFunction, PressInTheTopStripDragsTheWindow) {
+    Shell shell(withoutController());
+    const auto start = shell.desktop.GetWindowRectangle();
+    shell.desktop.cursor = {start.left + 300, start.top + 10};
+    shell.PointerAt(300, 10);
+    shell.Buttons(true, false);
+    shell.Frame(); // the drag begins
+    const std::size_t movesBefore = shell.desktop.moves.size();
+    shell.desktop.cursor = {start.left + 350, start.top + 40};
+    shell.Frame();
+    ASSERT_EQ(shell.desktop.moves.size(), movesBefore + 1);
+    const auto moved = shell.desktop.moves.back();
+    EXPECT_EQ(moved.left, start.left + 50);
+    EXPECT_EQ(moved.top, start.top + 30);
+    EXPECT_EQ(moved.width, 1024);
+    EXPECT_EQ(moved.height, 600);
+}
+
+TEST(FrameFunction, PressOnTheCloseButtonStartsNoDrag) {
+    Shell shell(withoutController());
+    shell.desktop.cursor = {1000, 12};
+    shell.PointerAt(1000, 12);
+    shell.Buttons(true, false);
+    shell.Frame();
+    const std::size_t movesBefore = shell.desktop.moves.size();
+    shell.desktop.cursor = {900, 20};
+    shell.PointerAt(900, 20); // slid off the button, still held
+    shell.Frame();
+    shell.Frame();
+    EXPECT_EQ(shell.desktop.moves.size(), movesBefore);
+}
+
+TEST(FrameFunction, PointerOutsideTheWindowGivesZeros) {
+    Shell shell(withoutController());
+    shell.PointerAt(300, 200);
+    shell.Buttons(true, true);
+    shell.Wheel(2);
+    shell.Frame();
+    EXPECT_EQ(mouseX, 300);
+    EXPECT_EQ(mouseButtons, 3);
+    shell.PointerOutside();
+    shell.Wheel(1);
+    shell.Frame();
+    EXPECT_EQ(mouseX, 0);
+    EXPECT_EQ(mouseY, 0);
+    EXPECT_EQ(mouseButtons, 0);
+    EXPECT_EQ(mouseWheel, 0);
+}
+
+TEST(FrameFunction, AboutBoxFormat) {
+    Shell shell(withoutController());
+    shell.Click(950, 18); // the about button
+    const std::string expected =
+        std::string("PC Software v1.3\n\rInternal Firmware v2.33\n\rController Firmware "
+                    "v0. 0            \n\rBuild Date - ") +
+        __DATE__ + "\n\r";
+    ASSERT_EQ(shell.desktop.boxes.size(), 1u);
+    EXPECT_EQ(shell.desktop.boxes[0].kind, harness::TestDesktop::BoxKind::Notice);
+    EXPECT_EQ(shell.desktop.boxes[0].text, expected);
+
+    controllerFirmwareVersion = 0x0233;
+    signaturePresent = true;
+    EXPECT_NE(app::AboutBoxText().find("Controller Firmware v2.33 U          \n\r"), std::string::npos);
+}
+
+TEST(FrameFunction, TitleAndFirstLogLine) {
+    const std::string title = app::WindowTitle();
+    EXPECT_EQ(title.rfind(" Orvix Controller Setup", 0), 0u);
+    EXPECT_EQ(title.substr(title.size() - 5), " v1.3");
+    EXPECT_LT(title.size(), 128u);
+    Shell shell(withoutController());
+    const auto lines = core::CapturedLogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Application: " + title);
+}
+
+TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
+    struct Case {
+        bool answer;
+        int openResult;
+        const char* loggedName; // nullptr: nothing logged
+    };
+    for (const Case& c : {Case{true, 0, nullptr}, Case{true, 2, "ERROR_FILE_NOT_FOUND"},
+                          Case{true, 31, "SE_ERR_NOASSOC"}, Case{false, 0, nullptr}}) {
+        Shell shell(withoutController());
+        newerVersionAvailable = true;
+        shell.desktop.answers = {c.answer};
+        shell.desktop.openResult = c.openResult;
+        EXPECT_TRUE(shell.Frame());
+        EXPECT_EQ(shell.desktop.boxes[0].text,
+                  "A newer version of this software is available online\n \nWould you "
+                  "like to download it now?\n \n");
+        const auto lines = core::CapturedLogLines();
+        const std::string openLine = "Open " + app::DownloadAddress() + " - Error ";
+        const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(openLine, 0) == 0;
+        });
+        if (c.loggedName) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), openLine + c.loggedName), lines.end());
+        } else {
+            EXPECT_FALSE(logged);
+        }
+        if (c.answer) {
+            EXPECT_EQ(shell.desktop.openedAddresses, std::vector<std::string>{app::DownloadAddress()});
+        } else {
+            EXPECT_EQ(shell.desktop.boxes.back().text,
+                      "You must upgrade to the latest version of the app to "
+                      "ensure you have\nthe latest firmware upgrades for your "
+                      "controller.");
+            EXPECT_TRUE(shell.desktop.openedAddresses.empty());
+        }
+    }
+}
+
+TEST(FrameFunction, DecliningTheFirmwareUpgradeEndsTheProgram) {
+    Shell shell(withoutController());
+    firmwareOutOfDate = true;
+    EXPECT_TRUE(shell.Frame());
+    EXPECT_EQ(shell.desktop.boxes.back().text, "You must upgrade to the latest version of the firmware for "
+                                               "your\ncontroller to be able to use this software\n \n");
+}
+
+TEST(FrameFunction, DeviceNoticesOnlyInTheMatchingState) {
+    Shell shell(withoutController());
+    DEV_BROADCAST_DEVICEINTERFACE notice{};
+    notice.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    const auto lParam = reinterpret_cast<std::intptr_t>(&notice);
+    // A removal with nothing attached is ignored.
+    EXPECT_TRUE(onDeviceMessage(nullptr, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, lParam));
+    EXPECT_EQ(currentState, STATE_WAITING);
+    // An arrival of another kind of device broadcast is ignored.
+    shell.Plug();
+    DEV_BROADCAST_DEVICEINTERFACE volume = notice;
+    volume.dbcc_devicetype = 2;
+    EXPECT_TRUE(onDeviceMessage(nullptr, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                                reinterpret_cast<std::intptr_t>(&volume)));
+    EXPECT_FALSE(controllerPresent);
+    shell.Frame(); // the simulator's own arrival notice
+    EXPECT_TRUE(controllerPresent);
+    // An arrival while attached is ignored: no second attachment reads the controller.
+    const int requests = shell.controller().RequestCount();
+    std::snprintf(notice.dbcc_name, sizeof notice.dbcc_name, "%s", sim::kDefaultControllerPath);
+    EXPECT_TRUE(onDeviceMessage(nullptr, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lParam));
+    EXPECT_EQ(shell.controller().RequestCount(), requests);
+}
+
+TEST(FrameFunction, WaitingScreenPicture) {
+    Shell shell(withoutController());
+    shell.Frames(2);
+    EXPECT_EQ(shell.Pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(shell.Pixel(2, 300), 0xFF000000u);
+    EXPECT_EQ(shell.Pixel(1023, 599), 0xFF000000u);
+    EXPECT_EQ(shell.Pixel(1023, 300), 0xFF000000u);
+    EXPECT_EQ(controllerFade, 1.0);
+    shell.SavePicture("waiting-screen");
+}

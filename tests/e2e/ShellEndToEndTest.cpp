@@ -1,0 +1,424 @@
+// The whole tool on the headless engine with the simulated controller: plugging, the main screen, the
+// slot menu, writes into the controller's flash, removal, and the firmware upgrade.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "ShellHarness.h"
+#include "app/MainScreen.h"
+#include "app/SlotMenu.h"
+#include "app/StateMachine.h"
+#include "controller/ConfigImage.h"
+#include "core/Log.h"
+#include "core/SharedState.h"
+#include "device/Commands.h"
+#include "editors/EditorPanel.h"
+#include "editors/ScreenFonts.h"
+
+using editors::FeatureId;
+using harness::Shell;
+using harness::ShellSetup;
+
+namespace {
+
+constexpr int kFadeFrames = 30;
+
+CellPosition centreOf(const CellPosition& cell) {
+    return {cell.x + 27, cell.y + 27};
+}
+CellPosition paletteCentre(FeatureId feature) {
+    return centreOf(kPaletteCells[feature]);
+}
+CellPosition slotCentre(int slot) {
+    return centreOf(kSlotCells[slot]);
+}
+
+int featureCode(FeatureId feature) {
+    return 200 + feature;
+}
+
+// The top of a menu item's row, as drawn.
+int menuRowTop(int item) {
+    const int lineHeight = static_cast<int>(editors::smallFont->GetHeight());
+    int top = menuY + 5;
+    for (int k = 0; k < item; ++k) {
+        top += menuItems[k].type == MENU_SEPARATOR ? 16 : lineHeight;
+    }
+    return top;
+}
+
+// Working main screen with the controller attached.
+struct Attached {
+    explicit Attached(ShellSetup setup = {}) : shell(setup) {
+        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+    }
+    Shell shell;
+};
+
+std::vector<std::uint8_t> flashImage(Shell& shell) {
+    return shell.controller().Flash(kConfigFlashOffset, kConfigSize);
+}
+
+std::vector<std::uint8_t> sealedCopyOfMemory() {
+    ConfigImage image = controllerConfig;
+    SealConfig(image);
+    return {image.begin(), image.end()};
+}
+
+void chooseMenuItem(Shell& shell, int slot, int item) {
+    shell.RightPress(slotCentre(slot).x, slotCentre(slot).y);
+    ASSERT_TRUE(menuOpen);
+    shell.PointerAt(menuX + 30, menuRowTop(item) + 5);
+    shell.Frame();
+    shell.Click(menuX + 30, menuRowTop(item) + 5);
+}
+
+bool logged(const std::string& text) {
+    const auto lines = core::CapturedLogLines();
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+} // namespace
+
+TEST(EndToEnd, ConnectPromptThenPlugFadesInWithTheDefaultSlots) {
+    ShellSetup setup;
+    setup.pluggedAtStart = false;
+    Shell shell(setup);
+    shell.Frames(3);
+    EXPECT_EQ(currentState, STATE_WAITING);
+    EXPECT_EQ(controllerFade, 1.0);
+    shell.SavePicture("e2e-waiting");
+
+    shell.Plug();
+    shell.Frame();
+    EXPECT_TRUE(controllerPresent);
+    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_IN);
+    shell.Frames(kFadeFrames - 2);
+    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_GT(controllerFade, 0.0);
+    shell.Frame();
+    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_EQ(controllerFade, 0.0);
+    const int expectedCodes[4] = {201, 204, 202, 203};
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(SlotFeatureCode(slot), expectedCodes[slot]);
+    }
+    shell.Frame();
+    shell.SavePicture("e2e-main-screen");
+}
+
+TEST(EndToEnd, DraggingFeaturesOntoSlots) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    for (int slot = 0; slot < 4; ++slot) {
+        SetSlotActivation(slot, 0x73);
+        SetSlotIconColour(slot, 5);
+        const CellPosition from = paletteCentre(editors::FEATURE_RAPID_FIRE);
+        shell.PointerAt(from.x, from.y);
+        shell.Buttons(true, false);
+        shell.Frame();
+        EXPECT_TRUE(featureDrag);
+        shell.PointerAt(slotCentre(slot).x, slotCentre(slot).y);
+        shell.Frame();
+        if (slot == 3) {
+            shell.SavePicture("e2e-drag-in-progress");
+        }
+        shell.Buttons(false, false);
+        shell.Frame();
+        EXPECT_FALSE(featureDrag);
+        EXPECT_EQ(SlotFeatureCode(slot), featureCode(editors::FEATURE_RAPID_FIRE));
+        EXPECT_EQ(SlotActivation(slot), 0x10); // mode 0, reverse-Y bits cleared, bit 4 set
+        EXPECT_EQ(SlotIconColour(slot), 0u);
+        EXPECT_TRUE(slotDataChanged[slot]);
+    }
+    EXPECT_TRUE(updatesPending);
+    EXPECT_TRUE(featureDataChanged);
+
+    const CellPosition image = paletteCentre(editors::FEATURE_CUSTOM_IMAGE);
+    shell.Drag(image.x, image.y, slotCentre(0).x, slotCentre(0).y);
+    EXPECT_EQ(SlotFeatureCode(0), featureCode(editors::FEATURE_CUSTOM_IMAGE));
+    shell.Drag(image.x, image.y, slotCentre(1).x, slotCentre(1).y);
+    EXPECT_EQ(SlotFeatureCode(1), featureCode(editors::FEATURE_RAPID_FIRE));
+
+    // Dropped beside the slots: nothing changes.
+    const ConfigImage before = controllerConfig;
+    shell.Drag(image.x, image.y, 300, 300);
+    EXPECT_EQ(controllerConfig, before);
+}
+
+TEST(EndToEnd, TooltipFirstDrawnOnTheSixtySecondFrame) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    const CellPosition at = paletteCentre(editors::FEATURE_SNIPER_MODE);
+    shell.PointerAt(at.x, at.y);
+    const int w = static_cast<int>(editors::smallFont->GetStringWidth("Sniper Mode", true)) + 22;
+    const int left = at.x - (w >> 1);
+    const int top = at.y + 25;
+    shell.Frames(61);
+    EXPECT_NE(shell.Pixel(left + 1, top + 1), 0xFF303030u);
+    shell.Frame();
+    EXPECT_EQ(shell.Pixel(left + 1, top + 1), 0xFF303030u);
+    EXPECT_EQ(shell.Pixel(left, top), 0xFF000000u);
+    shell.SavePicture("e2e-tooltip");
+}
+
+TEST(EndToEnd, SlotMenusDisableWhatTheFeatureCannotDo) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    shell.RightPress(slotCentre(1).x, slotCentre(1).y); // Button Remapping
+    ASSERT_TRUE(menuOpen);
+    EXPECT_STREQ(menuItems[0].text, "Button Remapping");
+    const MenuItemType remapTypes[] = {menuItems[4].type, menuItems[5].type, menuItems[7].type,
+                                       menuItems[8].type, menuItems[10].type};
+    EXPECT_EQ(remapTypes[0], MENU_COMMAND);
+    EXPECT_EQ(remapTypes[1], MENU_DISABLED);
+    EXPECT_EQ(remapTypes[2], MENU_COMMAND);
+    EXPECT_EQ(remapTypes[3], MENU_DISABLED);
+    EXPECT_EQ(remapTypes[4], MENU_COMMAND);
+    // A click on a grey item keeps the menu open; one beside the menu closes it without an action.
+    const std::uint8_t activation = SlotActivation(1);
+    shell.Click(menuX + 30, menuRowTop(5) + 5);
+    EXPECT_TRUE(menuOpen);
+    EXPECT_EQ(SlotActivation(1), activation);
+    shell.Click(menuX - 20, menuRowTop(5) + 5);
+    EXPECT_FALSE(menuOpen);
+
+    const CellPosition combos = paletteCentre(editors::FEATURE_COMBO_SEQUENCES);
+    shell.Drag(combos.x, combos.y, slotCentre(2).x, slotCentre(2).y);
+    shell.RightPress(slotCentre(2).x, slotCentre(2).y);
+    ASSERT_TRUE(menuOpen);
+    for (int item : {4, 5, 7, 8}) {
+        EXPECT_EQ(menuItems[item].type, MENU_DISABLED) << item;
+    }
+    EXPECT_EQ(menuItems[2].type, MENU_COMMAND);
+    EXPECT_EQ(menuItems[10].type, MENU_COMMAND);
+}
+
+TEST(EndToEnd, ActivationModesKeepTheOtherBits) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    SetSlotActivation(0, 0x73);
+    chooseMenuItem(shell, 0, 8); // "Hold F2 to activate feature"
+    EXPECT_FALSE(menuOpen);
+    EXPECT_EQ(SlotActivation(0), 0x75);
+    chooseMenuItem(shell, 0, 2); // "Not active"
+    EXPECT_EQ(SlotActivation(0), 0x70);
+    EXPECT_TRUE(updatesPending);
+    EXPECT_FALSE(featureDataChanged); // a mode alone leaves the next write a quick write
+}
+
+TEST(EndToEnd, MenuNearTheCornerAndThePickerNearTheRightEdge) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    // A slot square moved to the corner shows where the menu would go there.
+    slotHitSquares[3] = {960, 540, 54, 54};
+    ASSERT_TRUE(openSlotMenu(1000, 590));
+    EXPECT_EQ(menuX + menuWidth, 1019);
+    EXPECT_EQ(menuY + menuHeight, 595);
+    closeSlotMenu();
+    placeSlotHitSquares();
+
+    shell.RightPress(slotCentre(1).x, slotCentre(1).y);
+    shell.PointerAt(menuX + 30, menuRowTop(12) + 5); // "Adjust icon color"
+    shell.Frame();
+    ASSERT_TRUE(pickerOpen);
+    EXPECT_EQ(pickerX, 723);
+    EXPECT_EQ(pickerY, menuRowTop(12) - 4);
+    EXPECT_EQ(pickerHeight, 72);
+    // Into the picker across the menu: it stays open; a swatch of the bottom row is picked.
+    shell.PointerAt(pickerX + 6 + 32 * 4 + 10, pickerY + 50);
+    shell.Frame();
+    EXPECT_EQ(hoveredSwatch, 13);
+    shell.SavePicture("e2e-context-menu-picker");
+    shell.Click(pickerX + 6 + 32 * 4 + 10, pickerY + 50);
+    EXPECT_FALSE(menuOpen);
+    EXPECT_EQ(SlotIconColour(1), 13u);
+    EXPECT_TRUE(featureDataChanged);
+    EXPECT_TRUE(slotDataChanged[1]);
+    EXPECT_FALSE(slotDataChanged[0]);
+    // The rest of the closing press reaches nothing.
+    EXPECT_EQ(menuCloseLatch, false);
+}
+
+TEST(EndToEnd, QuickWriteForAModeChange) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    chooseMenuItem(shell, 3, 10); // "Always active"
+    shell.Click(960, 570);        // the write button
+    EXPECT_FALSE(updatesPending);
+    shell.FramesUntil([] { return currentState == STATE_WORKING; }, 10);
+    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_FALSE(quickWriteRequested);
+    EXPECT_EQ(flashImage(shell), sealedCopyOfMemory());
+    EXPECT_EQ(shell.controller().Flash(kConfigFlashOffset, kConfigSize)[ActivationOffset(3)], 0x13);
+}
+
+TEST(EndToEnd, FullUpdateAfterASwatchOrADrop) {
+    for (const bool bySwatch : {true, false}) {
+        SCOPED_TRACE(bySwatch ? "swatch" : "drop");
+        Attached attached;
+        Shell& shell = attached.shell;
+        if (bySwatch) {
+            shell.RightPress(slotCentre(0).x, slotCentre(0).y);
+            shell.PointerAt(menuX + 30, menuRowTop(12) + 5);
+            shell.Frame();
+            shell.Click(pickerX + 6 + 10, pickerY + 10); // swatch 0
+        } else {
+            const CellPosition from = paletteCentre(editors::FEATURE_AUTO_FIRE);
+            shell.Drag(from.x, from.y, slotCentre(2).x, slotCentre(2).y);
+        }
+        ASSERT_TRUE(featureDataChanged);
+        shell.Click(960, 570);
+        EXPECT_GE(currentState, STATE_FLASH_WRITE_START);
+        // Escape is refused while the writer runs.
+        shell.Key(HGEK_ESCAPE);
+        EXPECT_FALSE(shell.Frame());
+        if (currentState == STATE_FLASH_WRITE_WAIT && !bySwatch) {
+            shell.SavePicture("e2e-progress-full-update");
+        }
+        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
+        EXPECT_FALSE(featureDataChanged);
+        EXPECT_FALSE(fatalErrorExit);
+        EXPECT_EQ(flashImage(shell), sealedCopyOfMemory());
+    }
+}
+
+TEST(EndToEnd, ResetQuestion) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    SetSlotFeatureCode(0, featureCode(editors::FEATURE_AUTO_FIRE));
+    const ConfigImage edited = controllerConfig;
+    shell.desktop.answers = {false, true};
+    shell.Click(890, 570); // the reset button
+    ASSERT_EQ(shell.desktop.boxes.size(), 1u);
+    EXPECT_EQ(shell.desktop.boxes[0].text, "Reset Profile Data To Default Setting?");
+    EXPECT_EQ(controllerConfig, edited);
+    EXPECT_FALSE(updatesPending);
+    shell.Click(890, 570);
+    EXPECT_EQ(controllerConfig, defaultConfig);
+    EXPECT_TRUE(updatesPending);
+    EXPECT_TRUE(featureDataChanged);
+    for (const auto& changed : slotDataChanged) {
+        EXPECT_TRUE(changed);
+    }
+}
+
+TEST(EndToEnd, UnplugWhileEditingWithUpdatesPending) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    const CellPosition from = paletteCentre(editors::FEATURE_LOW_RECOIL);
+    shell.Drag(from.x, from.y, slotCentre(0).x, slotCentre(0).y);
+    shell.Click(slotCentre(0).x, slotCentre(0).y);
+    ASSERT_EQ(currentState, STATE_EDITING_APP);
+    ASSERT_TRUE(editorPanel);
+    shell.Unplug();
+    shell.Frame();
+    EXPECT_EQ(shell.desktop.Count("WARNING : CONTROLLER UPDATES LOST!"), 1);
+    EXPECT_TRUE(logged("WARNING : CONTROLLER UPDATES LOST!"));
+    EXPECT_TRUE(updatesPending);
+    EXPECT_FALSE(editorPanel);
+    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_OUT);
+    shell.Frames(kFadeFrames);
+    EXPECT_EQ(currentState, STATE_WAITING);
+    // Plugging back shows what the controller holds.
+    shell.Plug();
+    shell.Frame();
+    EXPECT_FALSE(updatesPending);
+    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_IN);
+}
+
+namespace {
+
+ShellSetup outdatedController(bool signed_) {
+    ShellSetup setup;
+    setup.controller.firmwareVersion = 0x0232;
+    setup.controller.oldFirmwareVersion = 0x0232;
+    setup.controller.upgradedFirmwareVersion = 0x0233;
+    setup.pluggedAtStart = true;
+    (void)signed_;
+    return setup;
+}
+
+void signFlash(Shell& shell) {
+    std::uint8_t header[16] = {};
+    std::memcpy(header, "KORVA_DFU", 9);
+    shell.controller().LoadFlash(0x20000, header, sizeof header);
+}
+
+} // namespace
+
+TEST(EndToEnd, FirmwareUpgradeWithAndWithoutTheSignature) {
+    for (const bool withSignature : {false, true}) {
+        SCOPED_TRACE(withSignature ? "signed" : "unsigned");
+        ShellSetup setup = outdatedController(withSignature);
+        setup.pluggedAtStart = false;
+        Shell shell(setup);
+        if (withSignature) {
+            signFlash(shell);
+        }
+        shell.Plug();
+        shell.desktop.answers = {true};
+        shell.Frame(); // attaches, then asks
+        EXPECT_EQ(shell.desktop.Count("The firmware version on your controller is out of date\n \nWould you "
+                                      "like to upgrade it now?\n \n"),
+                  1);
+        EXPECT_EQ(signaturePresent, withSignature);
+        if (withSignature) {
+            // The signature is cleared and the controller reset; it comes back and the worker starts.
+            ASSERT_TRUE(shell.FramesUntil([] { return !controllerPresent; }, 100));
+            EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
+            EXPECT_TRUE(autoUpgradeOnAttach);
+            shell.CompleteReset();
+            shell.Frame();
+            EXPECT_TRUE(logged("Auto update activated"));
+        }
+        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+        shell.CompleteReset();
+        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
+        shell.Frames(5);
+        EXPECT_EQ(shell.desktop.Count("Your controller had been updated to the latest version.\n \n"), 1);
+        EXPECT_TRUE(logged("Your controller had been updated to the latest version.\n \n"));
+        EXPECT_EQ(controllerFirmwareVersion, 0x0233);
+        EXPECT_EQ(controllerConfig, [] {
+            ConfigImage sealed = defaultConfig;
+            SealConfig(sealed);
+            return sealed;
+        }());
+        EXPECT_EQ(flashImage(shell), harness::SealedDefaultImage());
+        EXPECT_FALSE(fatalErrorExit);
+    }
+}
+
+TEST(EndToEnd, FailedFirmwareWorkerShowsItsReasonThenTheErrorPicture) {
+    Shell shell(outdatedController(false));
+    shell.controller().FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure);
+    shell.desktop.answers = {true};
+    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_UPDATE_ERROR; }));
+    EXPECT_STREQ(statusLine.load(), "Erasing flash failed");
+    EXPECT_TRUE(logged("Erasing flash failed"));
+    EXPECT_TRUE(firmwareWorkerRunning);
+    shell.Frame();
+    shell.SavePicture("e2e-update-error");
+    // The way out: Escape ends the program.
+    shell.Key(HGEK_ESCAPE);
+    EXPECT_TRUE(shell.Frame());
+}
+
+TEST(EndToEnd, FailedSignatureClearGoesToTheErrorPicture) {
+    ShellSetup setup = outdatedController(true);
+    setup.pluggedAtStart = false;
+    Shell shell(setup);
+    signFlash(shell);
+    // Attachment writes nothing, so the first flash write is the signature's.
+    shell.controller().FailNextRequest(device::kCodeWriteFlash, sim::Fault::NoReply);
+    shell.desktop.answers = {true};
+    shell.Plug();
+    shell.Frame();
+    ASSERT_TRUE(signaturePresent);
+    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_UPDATE_ERROR; }, 20));
+    EXPECT_STREQ(statusLine.load(), "ID clear - flash write error");
+    // The close button works on the error picture.
+    shell.Click(1000, 18);
+    EXPECT_TRUE(shell.Frame());
+}

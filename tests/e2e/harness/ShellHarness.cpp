@@ -1,0 +1,251 @@
+// The shell test harness: scripted desktop, simulated controller and the headless engine driven per frame.
+#include "ShellHarness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/Application.h"
+#include "controller/Attachment.h"
+#include "controller/ComboSelection.h"
+#include "controller/ConfigImage.h"
+#include "controller/CustomPicture.h"
+#include "controller/FullUpdate.h"
+#include "controller/WorkerThread.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/SharedState.h"
+#include "ui/UIBase.h"
+
+namespace harness {
+
+bool TestDesktop::AskYesNo(const std::string& text) {
+    boxes.push_back({BoxKind::Question, text});
+    if (answers.empty()) {
+        return false;
+    }
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void TestDesktop::ShowError(const std::string& text) {
+    boxes.push_back({BoxKind::Error, text});
+}
+void TestDesktop::ShowNotice(const std::string& text) {
+    boxes.push_back({BoxKind::Notice, text});
+}
+void TestDesktop::ShowPlain(const std::string& text) {
+    boxes.push_back({BoxKind::Plain, text});
+}
+
+int TestDesktop::OpenAddress(const std::string& address) {
+    openedAddresses.push_back(address);
+    return openResult;
+}
+
+platform::WindowRectangle TestDesktop::GetWindowRectangle() {
+    hgeHeadless* headless = hgeGetHeadless();
+    return {headless ? headless->WindowLeft() : 0, headless ? headless->WindowTop() : 0, 1024, 600};
+}
+
+void TestDesktop::MoveWindow(const platform::WindowRectangle& rectangle) {
+    moves.push_back(rectangle);
+    if (hgeHeadless* headless = hgeGetHeadless()) {
+        headless->MoveWindow(rectangle.left, rectangle.top);
+    }
+}
+
+std::optional<std::string> TestDesktop::ChooseFileToOpen(const platform::FileDialogOptions& options) {
+    dialogs.push_back(options);
+    if (filesToOpen.empty()) {
+        return std::nullopt;
+    }
+    auto choice = filesToOpen.front();
+    filesToOpen.pop_front();
+    return choice;
+}
+
+std::optional<std::string> TestDesktop::ChooseFileToSave(const platform::FileDialogOptions& options) {
+    dialogs.push_back(options);
+    if (filesToSave.empty()) {
+        return std::nullopt;
+    }
+    auto choice = filesToSave.front();
+    filesToSave.pop_front();
+    return choice;
+}
+
+int TestDesktop::Count(const std::string& text) const {
+    return static_cast<int>(
+        std::count_if(boxes.begin(), boxes.end(), [&](const Box& box) { return box.text == text; }));
+}
+
+void ResetEverything() {
+    JoinWorker();
+    ResetSharedState();
+    core::ResetLog();
+    core::ResetClock();
+    ResetConfigState();
+    ResetComboSelection();
+    ResetAttachmentState();
+    ResetFullUpdateState();
+    ResetCustomPicture();
+    ResetWidgetState();
+}
+
+std::vector<std::uint8_t> SealedDefaultImage() {
+    ConfigImage image = defaultConfig;
+    SealConfig(image);
+    return {image.begin(), image.end()};
+}
+
+namespace {
+
+void postNotice(std::uintptr_t notice, const std::string& path) {
+    if (HGE* engine = app::Engine()) {
+        engine->System_PostDeviceChange(notice, path);
+    }
+}
+
+} // namespace
+
+Shell::Shell(ShellSetup setup) {
+    ResetEverything();
+    core::StartLogCapture();
+    core::SetInstantPauses(true);
+    controller_ = std::make_shared<sim::SimulatedController>(setup.controller);
+    if (setup.factoryConfiguration) {
+        const std::vector<std::uint8_t> image = SealedDefaultImage();
+        controller_->LoadFlash(kConfigFlashOffset, image.data(), image.size());
+    }
+    if (!setup.pluggedAtStart) {
+        controller_->Unplug();
+    }
+    controller_->SetDeviceListener(
+        [](const std::string& path) { postNotice(DBT_DEVICEARRIVAL, path); },
+        [](const std::string& path) { postNotice(DBT_DEVICEREMOVECOMPLETE, path); });
+    port_ = std::make_unique<sim::SimulatedHidPort>(controller_);
+    hgeSelectBackend(hgeBackend::Headless);
+    app::ApplicationOptions options;
+    options.hidPort = port_.get();
+    options.desktop = &desktop;
+    started_ = app::StartApplication(options);
+}
+
+Shell::~Shell() {
+    if (started_) {
+        app::StopApplication();
+    }
+    controller_->SetDeviceListener({}, {});
+    hgeSelectBackend(hgeBackend::Window);
+    ResetEverything();
+    device::SetHidPort(nullptr);
+    platform::SetDesktop(nullptr);
+}
+
+bool Shell::Frame() {
+    if (ended_) {
+        return true;
+    }
+    hgeGetHeadless()->SetFrameInput(input_);
+    input_.key = 0;
+    input_.wheel = 0;
+    ended_ = hgeGetHeadless()->StepFrame();
+    return ended_;
+}
+
+bool Shell::Frames(int n) {
+    for (int frame = 0; frame < n; ++frame) {
+        if (Frame()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Shell::FramesUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        if (Frame()) {
+            return done();
+        }
+        // Gives a worker thread the processor; no time is waited for.
+        std::this_thread::yield();
+    }
+    return done();
+}
+
+void Shell::PointerAt(int x, int y) {
+    input_.mouseOver = true;
+    input_.mouseX = static_cast<float>(x);
+    input_.mouseY = static_cast<float>(y);
+}
+
+void Shell::PointerOutside() {
+    input_.mouseOver = false;
+}
+
+void Shell::Buttons(bool left, bool right) {
+    input_.leftButton = left;
+    input_.rightButton = right;
+}
+
+void Shell::Key(int key) {
+    input_.key = key;
+}
+void Shell::Wheel(int notches) {
+    input_.wheel = notches;
+}
+
+void Shell::Click(int x, int y) {
+    PointerAt(x, y);
+    Buttons(true, false);
+    Frame();
+    Buttons(false, false);
+    Frame();
+}
+
+void Shell::RightPress(int x, int y) {
+    PointerAt(x, y);
+    Buttons(false, true);
+    Frame();
+    Buttons(false, false);
+    Frame();
+}
+
+void Shell::Drag(int fromX, int fromY, int toX, int toY) {
+    PointerAt(fromX, fromY);
+    Buttons(true, false);
+    Frame();
+    PointerAt(toX, toY);
+    Frame();
+    Buttons(false, false);
+    Frame();
+}
+
+void Shell::Plug() {
+    controller_->Plug();
+}
+void Shell::Unplug() {
+    controller_->Unplug();
+}
+void Shell::CompleteReset() {
+    controller_->CompleteReset();
+}
+
+std::uint32_t Shell::Pixel(int x, int y) {
+    return hgeGetHeadless()->ReadPixel(x, y);
+}
+
+void Shell::SavePicture(const std::string& name) {
+    const char* folder = std::getenv("ORVIX_TEST_OUTPUT");
+    const std::filesystem::path directory = folder ? folder : "test-output";
+    std::filesystem::create_directories(directory);
+    hgeGetHeadless()->SavePng((directory / (name + ".png")).string());
+}
+
+} // namespace harness

@@ -1,0 +1,114 @@
+// Runs the whole tool on the headless engine with a simulated controller and scripted desktop services,
+// frame by frame, for the shell's tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Hge.h"
+#include "platform/Desktop.h"
+#include "sim/SimulatedController.h"
+#include "sim/SimulatedHidPort.h"
+
+namespace harness {
+
+// Records every message box and answers questions from a queue (No when it is empty).
+class TestDesktop : public platform::Desktop {
+public:
+    enum class BoxKind { Question, Error, Notice, Plain };
+    struct Box {
+        BoxKind kind;
+        std::string text;
+    };
+
+    bool AskYesNo(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
+    void ShowPlain(const std::string& text) override;
+    int OpenAddress(const std::string& address) override;
+    platform::ScreenPoint CursorPosition() override { return cursor; }
+    platform::WindowRectangle GetWindowRectangle() override;
+    void MoveWindow(const platform::WindowRectangle& rectangle) override;
+    void MinimiseWindow() override { ++minimised; }
+    std::optional<std::string> ChooseFileToOpen(const platform::FileDialogOptions& options) override;
+    std::optional<std::string> ChooseFileToSave(const platform::FileDialogOptions& options) override;
+
+    int Count(const std::string& text) const;
+
+    std::vector<Box> boxes;
+    std::deque<bool> answers;
+    std::vector<std::string> openedAddresses;
+    int openResult = platform::kOpenSucceeded;
+    platform::ScreenPoint cursor;
+    std::vector<platform::WindowRectangle> moves;
+    int minimised = 0;
+    std::deque<std::optional<std::string>> filesToOpen;
+    std::deque<std::optional<std::string>> filesToSave;
+    std::vector<platform::FileDialogOptions> dialogs;
+};
+
+struct ShellSetup {
+    bool pluggedAtStart = true;
+    // The controller's flash holds the sealed default configuration, as a new controller's does.
+    bool factoryConfiguration = true;
+    sim::ControllerSetup controller;
+};
+
+// Returns every subsystem the shell touches to its start-up values.
+void ResetEverything();
+
+class Shell {
+public:
+    explicit Shell(ShellSetup setup = {});
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    bool started() const { return started_; }
+    // One frame with the current input; true when the frame function asked to end.
+    bool Frame();
+    // n frames; stops early and returns true when the program ended.
+    bool Frames(int n);
+    // Frames until done() holds (workers run on their own threads); false when it never did.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 200000);
+
+    void PointerAt(int x, int y);
+    void PointerOutside();
+    void Buttons(bool left, bool right);
+    void Key(int key);
+    void Wheel(int notches);
+    // Press at (x, y) for one frame and release there for one frame.
+    void Click(int x, int y);
+    void RightPress(int x, int y);
+    // Left press on (fromX, fromY), move to (toX, toY) while held, release.
+    void Drag(int fromX, int fromY, int toX, int toY);
+
+    void Plug();
+    void Unplug();
+    // After the controller reset itself: it comes back from the reset.
+    void CompleteReset();
+
+    std::uint32_t Pixel(int x, int y);
+    // Saves the last frame under the tests' output folder for a person to look at.
+    void SavePicture(const std::string& name);
+
+    sim::SimulatedController& controller() { return *controller_; }
+    TestDesktop desktop;
+
+private:
+    std::shared_ptr<sim::SimulatedController> controller_;
+    std::unique_ptr<sim::SimulatedHidPort> port_;
+    hgeFrameInput input_;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+// The sealed default image, as the controller's flash holds it after a write.
+std::vector<std::uint8_t> SealedDefaultImage();
+
+} // namespace harness

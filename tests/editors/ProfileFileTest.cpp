@@ -1,0 +1,197 @@
+// Profile files: the byte format, what loading accepts and refuses, and a save that fails half-way.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "ShellHarness.h"
+#include "controller/ConfigImage.h"
+#include "core/ByteOrder.h"
+#include "core/Log.h"
+#include "core/SharedState.h"
+#include "editors/ProfileFile.h"
+
+using namespace editors;
+
+namespace {
+
+class ProfileFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness::ResetEverything();
+        core::StartLogCapture();
+        platform::SetDesktop(&desktop);
+        folder = std::filesystem::temp_directory_path() /
+                 ("orvix-profiles-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        platform::SetDesktop(nullptr);
+        harness::ResetEverything();
+    }
+
+    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+
+    void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+
+    std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<std::uint8_t> DefaultProfile() {
+        const ProfileBytes bytes = EncodeProfile(defaultConfig);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    void Load(const std::string& path) {
+        desktop.filesToOpen.push_back(path);
+        loadProfile();
+    }
+
+    bool AnyFlagRaised() {
+        bool raised = updatesPending || featureDataChanged;
+        for (const auto& changed : slotDataChanged) {
+            raised = raised || changed;
+        }
+        return raised;
+    }
+
+    harness::TestDesktop desktop;
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(ProfileFiles, LayoutOfTheDefaultImage) {
+    const ProfileBytes bytes = EncodeProfile(defaultConfig);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "VOCP");
+    EXPECT_EQ(bytes[4], 0x41);
+    EXPECT_EQ(bytes[5], 0x90);
+    EXPECT_EQ(std::string(bytes.begin() + 6, bytes.begin() + 8), "EE");
+    EXPECT_TRUE(std::equal(defaultConfig.begin(), defaultConfig.end(), bytes.begin() + 8));
+    const ConfigImage zeros{};
+    EXPECT_EQ(core::ReadBe16(EncodeProfile(zeros).data(), 4), 0xFACE);
+}
+
+TEST_F(ProfileFiles, SaveThenLoadGivesTheImageBackWithTheCarriedFirmwareVersion) {
+    controllerConfig = defaultConfig;
+    SetSlotIconColour(2, 7);
+    core::WriteLe16(controllerConfig.data(), kFirmwareVersionOffset, 0x0200);
+    const ConfigImage saved = controllerConfig;
+    desktop.filesToSave.push_back(PathOf("mine.profile"));
+    saveProfile();
+    EXPECT_FALSE(AnyFlagRaised());
+    EXPECT_EQ(desktop.dialogs[0].filter, "Controller Profiles|*.profile||");
+    EXPECT_EQ(desktop.dialogs[0].defaultExtension, ".profile");
+
+    controllerConfig = ConfigImage{};
+    Load(PathOf("mine.profile"));
+    EXPECT_TRUE(desktop.dialogs[1].mustExist);
+    EXPECT_TRUE(desktop.boxes.empty());
+    ConfigImage expected = saved;
+    core::WriteLe16(expected.data(), kFirmwareVersionOffset, 0x0233);
+    EXPECT_EQ(controllerConfig, expected);
+    EXPECT_TRUE(updatesPending);
+    EXPECT_TRUE(featureDataChanged);
+    for (const auto& changed : slotDataChanged) {
+        EXPECT_TRUE(changed);
+    }
+}
+
+TEST_F(ProfileFiles, InvalidProfilesAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+    };
+    const Case cases[] = {
+        {"one byte short", [](auto& bytes) { bytes.pop_back(); }},
+        {"one byte long", [](auto& bytes) { bytes.push_back(0); }},
+        {"wrong magic", [](auto& bytes) { bytes[3] = 'Q'; }},
+        {"wrong checksum", [](auto& bytes) { bytes[5] ^= 1; }},
+        {"image changed after the checksum", [](auto& bytes) { bytes[100] ^= 0x40; }},
+        {"empty", [](auto& bytes) { bytes.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::ResetEverything();
+        core::StartLogCapture();
+        desktop.boxes.clear();
+        std::vector<std::uint8_t> bytes = DefaultProfile();
+        c.damage(bytes);
+        WriteBytes(PathOf("bad.profile"), bytes);
+        Load(PathOf("bad.profile"));
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].kind, harness::TestDesktop::BoxKind::Error);
+        EXPECT_EQ(desktop.boxes[0].text, "Profile data is not valid!");
+        EXPECT_EQ(core::CapturedLogLines().back(), "Profile data is not valid!");
+        EXPECT_EQ(controllerConfig, ConfigImage{});
+        EXPECT_FALSE(AnyFlagRaised());
+    }
+}
+
+TEST_F(ProfileFiles, TheFillerBytesAreNeverExamined) {
+    std::vector<std::uint8_t> bytes = DefaultProfile();
+    bytes[6] = 0x00;
+    bytes[7] = 0xFF;
+    WriteBytes(PathOf("filler.profile"), bytes);
+    Load(PathOf("filler.profile"));
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(controllerConfig, defaultConfig);
+}
+
+TEST_F(ProfileFiles, MissingFileAndCancelledDialogs) {
+    Load(PathOf("absent.profile"));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "LOAD COMPLETE PROFILE\n \nREAD ERROR");
+    EXPECT_EQ(core::CapturedLogLines().back(), "LOAD COMPLETE PROFILE\n \nREAD ERROR");
+    desktop.boxes.clear();
+    loadProfile(); // cancelled
+    saveProfile(); // cancelled
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_FALSE(AnyFlagRaised());
+}
+
+TEST_F(ProfileFiles, SaveIntoAMissingFolderIsAWriteError) {
+    desktop.filesToSave.push_back(PathOf("no-such-folder/mine.profile"));
+    saveProfile();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
+}
+
+TEST_F(ProfileFiles, AFailedSaveLeavesTheOldFileIntact) {
+    controllerConfig = defaultConfig;
+    const std::string path = PathOf("kept.profile");
+    desktop.filesToSave.push_back(path);
+    saveProfile();
+    const std::vector<std::uint8_t> before = ReadBytes(path);
+    ASSERT_EQ(before.size(), kProfileSize);
+
+    // Files may grow to 100 bytes only, so the next save fails part of the way through.
+    SetSlotIconColour(0, 5);
+    rlimit original{};
+    ::getrlimit(RLIMIT_FSIZE, &original);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = original;
+    limited.rlim_cur = 100;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    desktop.filesToSave.push_back(path);
+    saveProfile();
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
+    EXPECT_EQ(ReadBytes(path), before);
+    // Nothing but the profile is left in the folder.
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
