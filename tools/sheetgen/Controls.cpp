@@ -70,13 +70,13 @@ void DrawStackedButton(cairo_t* context, const SpriteArt& art, int width, int he
     const double offset = DrawFace(context, 0, 0, width, height, 7, art.look, base);
     const double faceHeight = height - 1;
     const bool twoLines = std::strchr(art.label, '\n') != nullptr;
-    const double glyphSize = twoLines ? 20 : 24;
-    const double glyphCentreY = offset + (twoLines ? 14.5 : 17.5);
+    const double glyphSize = twoLines ? 18 : 24;
+    const double glyphCentreY = offset + (twoLines ? 13 : 17.5);
     DrawGlyph(context, art.glyph, width / 2.0, glyphCentreY, glyphSize,
               InkFor(art.look, green ? kWhiteInk : kGoldInk));
-    const double capHeight = twoLines ? 7 : 9;
-    const double textTop = offset + (twoLines ? faceHeight - 20 : faceHeight - 15);
-    DrawWordLines(context, art.label, 4, textTop, width - 8, capHeight, 3, InkFor(art.look, kWhiteInk), true);
+    const double capHeight = twoLines ? 8 : 9;
+    const double textTop = offset + (twoLines ? faceHeight - 23 : faceHeight - 15);
+    DrawWordLines(context, art.label, 3, textTop, width - 6, capHeight, 3, InkFor(art.look, kWhiteInk), true);
 }
 
 void DrawActionButton(cairo_t* context, const SpriteArt& art, int width, int height) {
@@ -269,14 +269,16 @@ void DrawScale(cairo_t* context, const SpriteArt&, int width, int height) {
     RoundedRectanglePath(context, cx - 2, 2, 4, height - 4, 2);
     SetColour(context, Rgb(0x07080A));
     cairo_fill(context);
+    // Ticks either side of the groove: long gold ones at the ends and the middle, short grey ones between.
     for (int tick = 0; tick <= 8; ++tick) {
+        const bool major = tick % 4 == 0;
         const double y = std::round(5 + tick * (height - 10) / 8.0) + 0.5;
-        const double reach = tick % 4 == 0 ? cx : 3;
-        cairo_move_to(context, cx - 3 - reach + 3, y);
+        const double length = major ? cx - 3 : 2;
+        cairo_move_to(context, cx - 3 - length, y);
         cairo_line_to(context, cx - 3, y);
         cairo_move_to(context, cx + 3, y);
-        cairo_line_to(context, cx + 3 + reach - 3, y);
-        SetPen(context, 1.0, tick % 4 == 0 ? kGoldInk : Rgb(0x8A9099));
+        cairo_line_to(context, cx + 3 + length, y);
+        SetPen(context, 1.0, major ? kGoldInk : Rgb(0x8A9099));
         cairo_set_line_cap(context, CAIRO_LINE_CAP_BUTT);
         cairo_stroke(context);
     }

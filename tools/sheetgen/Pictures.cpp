@@ -492,37 +492,52 @@ void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
         SetVerticalGradient(context, 0, height, Rgb(0xF4F5F7), Rgb(0xD4D8DD));
         cairo_fill(context);
     }
-    // Emblem: a green ring broken at the top by a gold spark, the controller's screen in its middle.
-    const double cx = height / 2.0 + 1, cy = height / 2.0, radius = height / 2.0 - 3;
-    cairo_new_sub_path(context);
-    cairo_arc(context, cx, cy, radius, -kPi * 0.35, kPi * 1.35);
-    SetPen(context, 4.5, Rgb(light ? 0x008A00 : 0x12B521));
+    // Emblem: a green badge holding a small white gamepad, with a gold spark at its corner.
+    const double badgeSize = height - 6, badgeX = light ? 4 : 1, badgeY = 3;
+    RoundedRectanglePath(context, badgeX, badgeY + 1, badgeSize, badgeSize, 8);
+    SetColour(context, Rgb(0x000000, light ? 0.2 : 0.5));
+    cairo_fill(context);
+    RoundedRectanglePath(context, badgeX, badgeY, badgeSize, badgeSize, 8);
+    SetVerticalGradient(context, badgeY, badgeY + badgeSize, Rgb(0x26C434), Rgb(0x006E00));
+    cairo_fill_preserve(context);
+    SetPen(context, 1.0, Rgb(0x003A00));
     cairo_stroke(context);
-    Disc(context, cx, cy - radius, 3.2);
+    const double padCx = badgeX + badgeSize / 2, padWidth = badgeSize - 9;
+    ControllerBodyPath(context, padCx, badgeY + (badgeSize - ControllerBodyHeight(padWidth)) / 2 + 1,
+                       padWidth);
+    SetColour(context, kWhiteInk);
+    cairo_fill(context);
+    Disc(context, padCx - padWidth * 0.27, badgeY + badgeSize / 2 - 1, 2.2);
+    Disc(context, padCx + padWidth * 0.27, badgeY + badgeSize / 2 - 1, 2.2);
+    SetColour(context, Rgb(0x0A7A12));
+    cairo_fill(context);
+    Disc(context, badgeX + badgeSize - 3, badgeY + 3, 3.5);
     SetColour(context, kGoldInk);
     cairo_fill(context);
-    RoundedRectanglePath(context, cx - 7, cy - 5, 14, 11, 2);
-    SetColour(context, light ? Rgb(0x22252A) : kWhiteInk);
-    cairo_fill(context);
 
+    // The two words at one size: the name, then the product word in the accent colour.
     const char* space = std::strchr(art.label, ' ');
     const std::string first(art.label, space);
-    const double textLeft = height + 8;
-    const double capHeight = 22;
-    const double textTop = std::round((height - capHeight) / 2);
-    cairo_save(context);
-    // Measure the first word at the common size to place the second after it.
-    const double firstWidth = 90;
-    DrawWordLines(context, first.c_str(), textLeft, textTop, firstWidth, capHeight, 0,
-                  light ? Rgb(0x1A1C20) : kWhiteInk, !light);
-    DrawWordLines(context, space + 1, textLeft + firstWidth + 6, textTop, width - textLeft - firstWidth - 10,
-                  capHeight, 0, light ? Rgb(0x007A00) : kGoldInk, !light);
-    cairo_restore(context);
+    const double capHeight = 21;
+    const double textTop = std::round((height - capHeight) / 2) - 1;
+    const double firstLeft = badgeX + badgeSize + 10;
+    const double firstWidth = std::ceil(WordInkWidth(context, first.c_str(), capHeight));
+    DrawWordLines(context, first.c_str(), firstLeft, textTop, firstWidth + 2, capHeight, 0,
+                  light ? Rgb(0x1A1C20) : kWhiteInk, !light, Align::Left);
+    const double secondLeft = firstLeft + firstWidth + 8;
+    DrawWordLines(context, space + 1, secondLeft, textTop, width - secondLeft - 4, capHeight, 0,
+                  light ? Rgb(0x007A00) : kGoldInk, !light, Align::Left);
 }
 
 void DrawWordSprite(cairo_t* context, const SpriteArt& art, int width, int height) {
-    DrawShadedWord(context, art.label, 0, 0, width, height, kWhiteInk,
-                   art.parameter == 1 ? Align::Centre : Align::Left);
+    if (art.parameter == 1) {
+        DrawShadedWord(context, art.label, 0, 0, width, height, kWhiteInk, Align::Centre);
+        return;
+    }
+    // Titles share one cap height so that every panel's heading reads the same, whatever its rectangle.
+    constexpr double kTitleCap = 12;
+    DrawWordLines(context, art.label, 0, std::floor((height - 1 - kTitleCap) / 2), width, kTitleCap, 0,
+                  kWhiteInk, true, Align::Left);
 }
 
 } // namespace sheetgen

@@ -181,14 +181,22 @@ void DrawGlyph(cairo_t* context, Glyph glyph, double cx, double cy, double size,
         cairo_stroke(context);
         break;
     case Glyph::Reset: {
+        // A circular arrow turning clockwise, its head at the top.
         const double radius = s * 0.3;
-        const double start = std::numbers::pi * -0.35, end = std::numbers::pi * 1.35;
+        const double start = std::numbers::pi * -0.3, end = std::numbers::pi * 1.35;
+        cairo_new_sub_path(context);
         cairo_arc(context, cx, cy, radius, start, end);
         cairo_stroke(context);
-        const double tipX = cx + radius * std::cos(start), tipY = cy + radius * std::sin(start);
-        cairo_move_to(context, tipX - s * 0.2, tipY - s * 0.04);
-        cairo_line_to(context, tipX + s * 0.02, tipY + s * 0.02);
-        cairo_line_to(context, tipX + s * 0.02, tipY - s * 0.2);
+        const double tipX = cx + radius * std::cos(end), tipY = cy + radius * std::sin(end);
+        const double tangentX = -std::sin(end), tangentY = std::cos(end);
+        const double head = s * 0.2;
+        for (double turn : {0.6, -0.6}) {
+            const double backX = -tangentX * std::cos(turn) + tangentY * std::sin(turn);
+            const double backY = -tangentY * std::cos(turn) - tangentX * std::sin(turn);
+            cairo_move_to(context, tipX + tangentX * head * 0.35, tipY + tangentY * head * 0.35);
+            cairo_line_to(context, tipX + tangentX * head * 0.35 + backX * head,
+                          tipY + tangentY * head * 0.35 + backY * head);
+        }
         cairo_stroke(context);
         break;
     }
@@ -261,8 +269,29 @@ void DrawShadedWord(cairo_t* context, const char* text, double x, double y, doub
     assetgen::DrawFittedWord(context, text, x, y, w, h - 1, colour, align);
 }
 
+namespace {
+
+// The word face's size whose capital letters are capHeight pixels tall.
+double WordSizeForCap(cairo_t* context, double capHeight) {
+    assetgen::SelectFace(context, assetgen::WordFace(), 100.0);
+    cairo_text_extents_t capExtents;
+    cairo_text_extents(context, "H", &capExtents);
+    return std::floor(capHeight) / (-capExtents.y_bearing / 100.0);
+}
+
+} // namespace
+
+double WordInkWidth(cairo_t* context, const char* text, double capHeight) {
+    cairo_save(context);
+    assetgen::SelectFace(context, assetgen::WordFace(), WordSizeForCap(context, capHeight));
+    cairo_text_extents_t extents;
+    cairo_text_extents(context, text, &extents);
+    cairo_restore(context);
+    return extents.width;
+}
+
 double DrawWordLines(cairo_t* context, const char* text, double x, double y, double w, double capHeight,
-                     double lineGap, Colour colour, bool shadow) {
+                     double lineGap, Colour colour, bool shadow, assetgen::Align align) {
     std::vector<std::string> lines;
     std::string current;
     for (const char* c = text; *c != '\0'; ++c) {
@@ -276,12 +305,7 @@ double DrawWordLines(cairo_t* context, const char* text, double x, double y, dou
     lines.push_back(current);
 
     cairo_save(context);
-    // Cap height of the face per pixel of size, measured once on "H".
-    assetgen::SelectFace(context, assetgen::WordFace(), 100.0);
-    cairo_text_extents_t capExtents;
-    cairo_text_extents(context, "H", &capExtents);
-    const double capPerSize = -capExtents.y_bearing / 100.0;
-    double size = std::floor(capHeight) / capPerSize;
+    double size = WordSizeForCap(context, capHeight);
     for (const std::string& line : lines) {
         cairo_text_extents_t extents;
         assetgen::SelectFace(context, assetgen::WordFace(), size);
@@ -293,13 +317,20 @@ double DrawWordLines(cairo_t* context, const char* text, double x, double y, dou
         }
     }
     assetgen::SelectFace(context, assetgen::WordFace(), size);
+    cairo_text_extents_t capExtents;
     cairo_text_extents(context, "H", &capExtents);
     const double cap = std::round(-capExtents.y_bearing);
     double baseline = std::round(y + cap);
     for (const std::string& line : lines) {
         cairo_text_extents_t extents;
         cairo_text_extents(context, line.c_str(), &extents);
-        const double left = std::round(x + (w - extents.width) / 2 - extents.x_bearing);
+        double left = x - extents.x_bearing;
+        if (align == assetgen::Align::Centre) {
+            left += (w - extents.width) / 2;
+        } else if (align == assetgen::Align::Right) {
+            left += w - extents.width;
+        }
+        left = std::round(left);
         if (shadow) {
             SetColour(context, Rgb(0x000000, 0.6 * colour.alpha));
             cairo_move_to(context, left, baseline + 1);

@@ -35,10 +35,14 @@ void DrawShadedWord(cairo_t* context, const char* text, double x, double y, doub
                     assetgen::Align align);
 
 // Lines of upper-case words (separated by '\n') at one common size, the largest at which every line's ink
-// fits w wide and capHeight tall; the lines are centred on x + w / 2, the first cap top at y, lineGap pixels
-// apart. Baselines fall on whole pixels. Returns the cap height used.
+// fits w wide and capHeight tall; the lines are placed in x .. x + w by align, the first cap top at y,
+// lineGap pixels apart. Baselines and left edges fall on whole pixels. Returns the cap height used.
 double DrawWordLines(cairo_t* context, const char* text, double x, double y, double w, double capHeight,
-                     double lineGap, Colour colour, bool shadow);
+                     double lineGap, Colour colour, bool shadow,
+                     assetgen::Align align = assetgen::Align::Centre);
+
+// The ink width of a line of words as DrawWordLines draws it at the given cap height.
+double WordInkWidth(cairo_t* context, const char* text, double capHeight);
 
 // Round-capped stroke settings.
 void SetPen(cairo_t* context, double width, Colour colour);
