@@ -1,0 +1,16 @@
+// The tool: real controllers through hidapi, the desktop's own dialogs, udev's device notices.
+#include "app/Application.h"
+#include "device/HidapiPort.h"
+#include "platform/DeviceNotices.h"
+#include "platform/SdlDesktop.h"
+
+int main() {
+    device::HidapiPort port;
+    platform::SdlDesktop desktop;
+    app::ApplicationOptions options;
+    options.hidPort = &port;
+    options.desktop = &desktop;
+    options.registerDeviceNotices = platform::RegisterForDeviceNotices;
+    options.unregisterDeviceNotices = platform::UnregisterDeviceNotices;
+    return app::RunApplication(options);
+}
