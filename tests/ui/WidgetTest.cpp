@@ -43,7 +43,9 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         activations.clear();
-        sheet = uitest::MakeSheetPng(256, 128, {});
+        // The button's normal look white, the check box's unchecked look red; the rest transparent.
+        sheet =
+            uitest::MakeSheetPng(256, 128, {{kRects[Normal], 0xFFFFFFFF}, {kRects[Unchecked], 0xFFFF0000}});
         ASSERT_TRUE(
             atlas.Load(kRects.data(), static_cast<int>(kRects.size()), 0, sheet.data(), sheet.size()));
     }
@@ -395,6 +397,40 @@ TEST_F(WidgetTest, PanelStateReachesEveryChild) {
     EXPECT_FALSE(panel.Dispatch(H, 110, 60));
     panel.SetState(true, true);
     EXPECT_TRUE(panel.Dispatch(H, 110, 60));
+}
+
+int Grey(std::uint32_t argb) {
+    return static_cast<int>(argb & 0xFF);
+}
+
+TEST_F(WidgetTest, DrawingTakesThePanelAlphaAndHalvesDisabledWidgets) {
+    struct Case {
+        int panelAlpha;
+        bool enabled;
+        int grey; // white over black
+    };
+    for (const Case& c : {Case{255, true, 255}, Case{255, false, 127}, Case{128, true, 128},
+                          Case{128, false, 64}, Case{0, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.panelAlpha << (c.enabled ? "" : " disabled"));
+        UIPanel panel(0, 0);
+        auto* button = panel.AddChild(std::make_unique<UIButton>(1, Normal, Pressed, Hover, 100, 50));
+        button->SetState(c.enabled, true);
+        RenderFrame([&] { panel.DrawAll(c.panelAlpha); });
+        EXPECT_NEAR(Grey(Pixel(110, 60)), c.grey, 1);
+        EXPECT_EQ(uiDrawAlpha, static_cast<float>(c.panelAlpha) / 255.0f);
+    }
+}
+
+TEST_F(WidgetTest, OverlappingChildrenDrawTheLastAddedUnderneath) {
+    UIPanel panel(0, 0);
+    panel.AddChild(std::make_unique<UIButton>(1, Normal, Pressed, Hover, 100, 50)); // white, 40 x 20
+    panel.AddChild(
+        std::make_unique<UIButton>(2, Unchecked, Pressed, Hover, 120, 50)); // red, 16 x 16, inside it
+    auto* inner = panel.AddChild(std::make_unique<UIPanel>(0, 0));
+    inner->AddChild(std::make_unique<UIButton>(3, Unchecked, Pressed, Hover, 300, 50));
+    RenderFrame([&] { panel.DrawAll(255); });
+    EXPECT_EQ(Pixel(125, 55), 0xFFFFFFFFu); // the first one added lies on top
+    EXPECT_EQ(Pixel(305, 55), 0xFFFF0000u); // a nested panel's children are drawn too
 }
 
 TEST_F(WidgetTest, ScaleAndSizeStretchEveryLook) {
