@@ -64,10 +64,11 @@ TEST(Artwork, FittedWordsFillTheirRectangleWithoutLeavingIt) {
             EXPECT_GE(ink.top, kMargin);
             EXPECT_LT(ink.right, kMargin + wordCase.w);
             EXPECT_LT(ink.bottom, kMargin + wordCase.h);
-            // Fitted, not merely inside: the ink reaches across most of the height or the width.
+            // Fitted, not merely inside: the ink reaches across most of the height (room stays below the
+            // baseline for a letter with a tail, such as Q) or of the width.
             const double heightUse = (ink.bottom - ink.top + 1) / static_cast<double>(wordCase.h);
             const double widthUse = (ink.right - ink.left + 1) / static_cast<double>(wordCase.w);
-            EXPECT_TRUE(heightUse > 0.8 || widthUse > 0.8) << heightUse << " " << widthUse;
+            EXPECT_TRUE(heightUse > 0.7 || widthUse > 0.8) << heightUse << " " << widthUse;
         }
     }
 }

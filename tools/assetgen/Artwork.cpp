@@ -11,6 +11,7 @@
 #include <ft2build.h>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 #include FT_FREETYPE_H
 
@@ -245,17 +246,36 @@ struct FitRequest {
     double maxPixelSize;
     Colour colour;
     Align align;
-    bool spread;          // letters may be spread when the box is much wider than the word
-    bool centreOnCapBand; // centre the cap height rather than the ink (keeps mixed-case baselines steady)
+    bool spread; // letters may be spread when the box is much wider than the word
+    // Text whose ink is centred in the box and must fit it, instead of the text's own ink. A fixed reference
+    // gives every text of a box height the same size and baseline, whatever letters it holds.
+    const char* bandReference;
 };
+
+// Ink top and bottom of the reference text at the context's face and size, relative to the baseline.
+std::pair<double, double> Band(cairo_t* context, const char* reference) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(context, reference, &extents);
+    return {extents.y_bearing, extents.y_bearing + extents.height};
+}
 
 void DrawFitted(cairo_t* context, const FitRequest& request) {
     if (request.text.empty() || request.w <= 0 || request.h <= 0) {
         return;
     }
     cairo_save(context);
-    // Start from the size whose ink fills the height and step down until the hinted ink fits the box.
-    double size = std::min(request.maxPixelSize, request.h * 1.6);
+    // Start a little above the size whose unhinted ink fills the box, then step down until the hinted ink
+    // fits.
+    constexpr double kReferenceSize = 100.0;
+    SelectFace(context, request.face, kReferenceSize);
+    const GlyphRun reference = ShapeRun(context, request.text, 0.0);
+    const double referenceWidth = std::max(1.0, reference.inkRight - reference.inkLeft);
+    const auto [referenceTop, referenceBottom] = Band(context, request.bandReference);
+    const double referenceHeight = std::max(1.0, std::max(reference.inkBottom, referenceBottom) -
+                                                     std::min(reference.inkTop, referenceTop));
+    double size =
+        std::min(request.maxPixelSize,
+                 kReferenceSize * std::min(request.w / referenceWidth, request.h / referenceHeight) * 1.1);
     for (; size >= 4.0; size -= 0.25) {
         SelectFace(context, request.face, size);
         GlyphRun run = ShapeRun(context, request.text, 0.0);
@@ -270,14 +290,7 @@ void DrawFitted(cairo_t* context, const FitRequest& request) {
             run = ShapeRun(context, request.text, tracking);
             inkWidth = run.inkRight - run.inkLeft;
         }
-        double bandTop = run.inkTop;
-        double bandBottom = run.inkBottom;
-        if (request.centreOnCapBand) {
-            cairo_text_extents_t cap;
-            cairo_text_extents(context, "H", &cap);
-            bandTop = cap.y_bearing;
-            bandBottom = cap.y_bearing + cap.height;
-        }
+        const auto [bandTop, bandBottom] = Band(context, request.bandReference);
         const double baseline = std::round(request.y + (request.h - (bandBottom - bandTop)) / 2.0 - bandTop);
         double left = request.x - run.inkLeft;
         if (request.align == Align::Centre) {
@@ -287,10 +300,11 @@ void DrawFitted(cairo_t* context, const FitRequest& request) {
         }
         left = std::round(left);
         // The ink's antialiased edge may spill into the pixel it starts in, so test against whole pixels.
-        const bool fits = std::floor(baseline + run.inkTop) >= request.y &&
-                          std::ceil(baseline + run.inkBottom) <= request.y + request.h &&
-                          std::floor(left + run.inkLeft) >= request.x &&
-                          std::ceil(left + run.inkRight) <= request.x + request.w;
+        const bool fits =
+            std::floor(baseline + std::min(run.inkTop, bandTop)) >= request.y &&
+            std::ceil(baseline + std::max(run.inkBottom, bandBottom)) <= request.y + request.h &&
+            std::floor(left + run.inkLeft) >= request.x &&
+            std::ceil(left + run.inkRight) <= request.x + request.w;
         if (!fits) {
             continue;
         }
@@ -312,12 +326,12 @@ void DrawFittedWord(cairo_t* context, const char* text, double x, double y, doub
     std::string upper(text);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
-    DrawFitted(context, {WordFace(), upper, x, y, w, h, 1000.0, colour, align, true, false});
+    DrawFitted(context, {WordFace(), upper, x, y, w, h, 1000.0, colour, align, true, "HQ"});
 }
 
 void DrawFittedText(cairo_t* context, cairo_font_face_t* face, const char* text, double x, double y, double w,
                     double h, double maxPixelSize, Colour colour, Align align) {
-    DrawFitted(context, {face, text, x, y, w, h, maxPixelSize, colour, align, false, true});
+    DrawFitted(context, {face, text, x, y, w, h, maxPixelSize, colour, align, false, "H"});
 }
 
 // ---- Shapes of the style
