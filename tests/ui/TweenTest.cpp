@@ -121,6 +121,13 @@ TEST(TweenTest, DelayReturnsTheStartWithoutStepping) {
     EXPECT_EQ(tween.step, 1);
 }
 
+TEST(TweenTest, TweenOfNoFramesIsAtItsEnd) {
+    Tween tween;
+    tween.Start(EaseFamily::Sine, EaseMode::InOut, 0, 3.0, 7.0, false, 0);
+    EXPECT_TRUE(tween.IsDone());
+    EXPECT_EQ(tween.Next(), 7.0);
+}
+
 TEST(TweenTest, BackOutOvershootsUnlessClamped) {
     struct Case {
         double from, to;
