@@ -101,8 +101,11 @@ public:
 
     virtual bool Gfx_BeginScene(HTEXTURE target = 0) = 0;
     virtual void Gfx_EndScene() = 0;
+    // A line covers both end points and one pixel per step along its longer axis, alike on both backends.
     virtual void Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color = 0xFFFFFFFF,
                                 float z = 0.5f) = 0;
+    // Corners at whole pixels (x, y) and (x + w, y + h) cover columns x to x + w - 1 and rows y to y + h - 1;
+    // textures are sampled nearest, so a sprite lands exactly where it is put.
     virtual void Gfx_RenderQuad(const hgeQuad* quad) = 0;
 
     virtual HTEXTURE Texture_Load(const void* data, std::uint32_t size, bool mipmap = false) = 0;

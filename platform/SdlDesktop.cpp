@@ -12,6 +12,7 @@
 #include "engine/EngineCore.h"
 #include "platform/FileDialog.h"
 #include "platform/ProgramRunner.h"
+#include "platform/X11Pointer.h"
 
 namespace platform {
 namespace {
@@ -125,6 +126,9 @@ int SdlDesktop::OpenAddress(const std::string& address) {
 }
 
 ScreenPoint SdlDesktop::CursorPosition() {
+    if (std::optional<ScreenPoint> asked = QueryX11Pointer(EngineWindow())) {
+        return *asked;
+    }
     ScreenPoint point;
     SDL_GetGlobalMouseState(&point.x, &point.y);
     return point;
