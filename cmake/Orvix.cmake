@@ -18,11 +18,13 @@ function(orvix_add_test name)
     cmake_parse_arguments(TEST "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${TEST_SOURCES})
     target_link_libraries(${name} PRIVATE orvix-core ${TEST_LIBS} GTest::gtest_main GTest::gmock)
-    set(properties
-        TIMEOUT 300
-        ENVIRONMENT "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ORVIX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    set(environment "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ORVIX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    # An empty LABELS value would swallow the next property name, so it is passed only when there are labels.
     if(TEST_LABELS)
-        list(APPEND properties LABELS "${TEST_LABELS}")
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT 300 LABELS "${TEST_LABELS}" ENVIRONMENT "${environment}")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
