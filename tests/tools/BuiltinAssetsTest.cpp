@@ -94,8 +94,7 @@ TEST(SpriteSheet, PngDecodesToTheSheetSizeWithAlpha) {
     EXPECT_NE(sheet->format->Amask, 0u);
 }
 
-// ---- Window fonts
-// -------------------------------------------------------------------------------------------------
+// Window fonts
 
 struct CharRecord {
     int x, y, w, h, before, after;
@@ -186,8 +185,7 @@ TEST(WindowFonts, DescriptionsHoldAll95GlyphsInsideTheirTextures) {
     }
 }
 
-// ---- The controller's pictures
-// ------------------------------------------------------------------------------------
+// The controller's pictures
 
 TEST(ControllerPictures, ArraysHaveTheirExactSizes) {
     const struct {

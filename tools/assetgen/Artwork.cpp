@@ -102,8 +102,7 @@ std::span<const unsigned char> ToRgba(cairo_surface_t* surface) {
     return bytes;
 }
 
-// ---- Type
-// --------------------------------------------------------------------------------------------------------
+// Type
 
 namespace {
 
@@ -186,9 +185,6 @@ cairo_font_face_t* WordFace() {
 }
 cairo_font_face_t* TextFace(bool bold) {
     return bold ? Faces().bold : Faces().regular;
-}
-const std::string& WordFontPath() {
-    return Faces().wordPath;
 }
 const std::string& TextFontPath(bool bold) {
     return bold ? Faces().boldPath : Faces().regularPath;
@@ -334,8 +330,7 @@ void DrawFittedText(cairo_t* context, cairo_font_face_t* face, const char* text,
     DrawFitted(context, {face, text, x, y, w, h, maxPixelSize, colour, align, false, "H"});
 }
 
-// ---- Shapes of the style
-// -----------------------------------------------------------------------------------------
+// Shapes of the style
 
 void RoundedRectanglePath(cairo_t* context, double x, double y, double w, double h, double radius) {
     radius = std::clamp(radius, 0.0, std::min(w, h) / 2.0);
@@ -346,86 +341,6 @@ void RoundedRectanglePath(cairo_t* context, double x, double y, double w, double
     cairo_arc(context, x + radius, y + h - radius, radius, kQuarter, 2 * kQuarter);
     cairo_arc(context, x + radius, y + radius, radius, 2 * kQuarter, 3 * kQuarter);
     cairo_close_path(context);
-}
-
-namespace {
-
-void FillVerticalGradient(cairo_t* context, double y, double h, Colour top, Colour bottom) {
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(gradient, 0, top.red, top.green, top.blue, top.alpha);
-    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.red, bottom.green, bottom.blue, bottom.alpha);
-    cairo_set_source(context, gradient);
-    cairo_fill_preserve(context);
-    cairo_pattern_destroy(gradient);
-}
-
-// A soft shadow inside the current path: widening strokes of falling strength, clipped to the path.
-void InnerShadow(cairo_t* context, double depth, double strength) {
-    cairo_save(context);
-    cairo_clip_preserve(context);
-    for (int step = 4; step >= 1; --step) {
-        cairo_set_line_width(context, depth * step / 2.0);
-        SetColour(context, Rgb(kGraphiteShadow, strength / 4.0));
-        cairo_stroke_preserve(context);
-    }
-    cairo_restore(context);
-}
-
-} // namespace
-
-void DrawPanel(cairo_t* context, double x, double y, double w, double h, double radius) {
-    cairo_save(context);
-    cairo_new_path(context);
-    RoundedRectanglePath(context, x + 0.5, y + 0.5, w - 1, h - 1, radius);
-    FillVerticalGradient(context, y, h, Shade(Rgb(kGraphite), 0.03), Shade(Rgb(kGraphite), -0.12));
-    InnerShadow(context, 3.0, 0.6);
-    cairo_set_line_width(context, 1.0);
-    SetColour(context, Rgb(kGraphiteRim));
-    cairo_stroke(context);
-    cairo_restore(context);
-}
-
-double DrawButtonFace(cairo_t* context, double x, double y, double w, double h, ButtonLook look,
-                      double radius) {
-    cairo_save(context);
-    cairo_new_path(context);
-    // A dark outline around every look keeps the button apart from the panel under it.
-    RoundedRectanglePath(context, x + 0.5, y + 0.5, w - 1, h - 1, radius);
-    SetColour(context, Rgb(kGraphiteShadow));
-    cairo_fill(context);
-
-    const double offset = look == ButtonLook::Pressed ? 1.0 : 0.0;
-    const Colour face = Rgb(kGraphiteRaised);
-    Colour top = Shade(face, 0.10);
-    Colour bottom = Shade(face, -0.18);
-    Colour rim = Rgb(kGraphiteRim);
-    if (look == ButtonLook::Hover) {
-        top = Shade(face, 0.24);
-        bottom = Shade(face, 0.02);
-        rim = Rgb(kGold, 0.85);
-    } else if (look == ButtonLook::Pressed) {
-        top = Shade(face, -0.30);
-        bottom = Shade(face, -0.12);
-        rim = Shade(Rgb(kGraphiteRim), -0.2);
-    }
-    RoundedRectanglePath(context, x + 1.5, y + 1.5 + offset, w - 3, h - 3 - offset,
-                         std::max(0.0, radius - 1));
-    FillVerticalGradient(context, y + offset, h - offset, top, bottom);
-    if (look == ButtonLook::Pressed) {
-        InnerShadow(context, 2.0, 0.8);
-    }
-    cairo_set_line_width(context, 1.0);
-    SetColour(context, rim);
-    cairo_stroke(context);
-    if (look != ButtonLook::Pressed) {
-        // A faint light along the top edge reads as a raised face.
-        cairo_move_to(context, x + radius, y + 2.5);
-        cairo_line_to(context, x + w - radius, y + 2.5);
-        SetColour(context, Rgb(kWhite, look == ButtonLook::Hover ? 0.28 : 0.14));
-        cairo_stroke(context);
-    }
-    cairo_restore(context);
-    return offset;
 }
 
 } // namespace assetgen

@@ -14,20 +14,15 @@
 
 namespace assetgen {
 
-// ---- Palette (0xRRGGBB)
-// ----------------------------------------------------------------------------------------
+// Palette (0xRRGGBB)
 
-inline constexpr std::uint32_t kGraphiteDeep = 0x16181B;   // window background, darkest ground
-inline constexpr std::uint32_t kGraphite = 0x22252A;       // panel ground
-inline constexpr std::uint32_t kGraphiteRaised = 0x2E3238; // raised faces: buttons, cells
-inline constexpr std::uint32_t kGraphiteRim = 0x4A5059;    // the thin lighter rim of panels and buttons
-inline constexpr std::uint32_t kGraphiteShadow = 0x0B0C0E; // inner shadows and outlines
-inline constexpr std::uint32_t kTextGrey = 0xA8ADB4;       // secondary text, grey frames
-inline constexpr std::uint32_t kGreen = 0x00A000;          // "How to use", OK tick, positive accents
-inline constexpr std::uint32_t kGold = 0xFFC000;           // list highlight
-inline constexpr std::uint32_t kGoldDark = 0xA0A000;       // menu highlight
-inline constexpr std::uint32_t kOrange = 0xFF9700;         // hold badges, highlighted combo frame
-inline constexpr std::uint32_t kRed = 0xD63A32;            // Cancel cross, warnings
+inline constexpr std::uint32_t kGraphiteDeep = 0x16181B; // window background, darkest ground
+inline constexpr std::uint32_t kGraphite = 0x22252A;     // panel ground
+inline constexpr std::uint32_t kTextGrey = 0xA8ADB4;     // secondary text, grey frames
+inline constexpr std::uint32_t kGreen = 0x00A000;        // "How to use", OK tick, positive accents
+inline constexpr std::uint32_t kGold = 0xFFC000;         // list highlight
+inline constexpr std::uint32_t kGoldDark = 0xA0A000;     // menu highlight
+inline constexpr std::uint32_t kOrange = 0xFF9700;       // hold badges, highlighted combo frame
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // The 18 slot tile colours (icon colours 0 to 17): the colour picker's swatches, 0xRRGGBB. 0 to 8 are the
@@ -37,18 +32,12 @@ inline constexpr std::array<std::uint32_t, 18> kTileColours = {
     0x51764D, 0xAF9682, 0x898989, 0x6C7CA2, 0xD4859C, 0x8C0F11, 0xA3C046, 0x3B7F58, 0x0B7DB9,
 };
 
-// Sprite indices of the tiles by icon colour (normal; the highlighted tile is the next index).
-inline constexpr std::array<int, 18> kTileSprite = {6, 14, 18, 20, 22, 24, 8,  34, 12,
-                                                    0, 2,  30, 10, 16, 26, 28, 4,  32};
-
-// The ten features, by feature id: names as shown to the player, and the palette icon sprite (normal; the
-// highlighted icon is the next index).
+// The ten features' names as shown to the player, by feature id.
 inline constexpr int kFeatureCount = 10;
 inline constexpr std::array<const char*, kFeatureCount> kFeatureNames = {
     "Combo Sequences", "Sniper Mode",        "Rapid Fire",       "Low Recoil",   "Button Remapping",
     "Reverse Y-Axis",  "Analog Sensitivity", "Left Handed Mode", "Custom Image", "Auto Fire",
 };
-inline constexpr std::array<int, kFeatureCount> kFeatureIconSprite = {77, 89, 81, 85, 83, 92, 87, 75, 79, 73};
 
 struct Colour {
     double red = 1.0, green = 1.0, blue = 1.0, alpha = 1.0;
@@ -64,8 +53,7 @@ Colour Shade(Colour colour, double amount);
 
 void SetColour(cairo_t* context, Colour colour);
 
-// ---- Owned cairo objects
-// -----------------------------------------------------------------------------------------
+// Owned cairo objects
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -87,8 +75,7 @@ bool WritePng(cairo_surface_t* surface, const std::string& path);
 // belong to the surface: they stay valid until the surface is destroyed or ToRgba is called on it again.
 std::span<const unsigned char> ToRgba(cairo_surface_t* surface);
 
-// ---- Type
-// --------------------------------------------------------------------------------------------------------
+// Type
 
 // Faces from Debian's free fonts (Open Sans, DejaVu Sans as fallback), loaded once, owned by the library for
 // the whole run. WordFace is Open Sans Condensed Bold, for upper-case word sprites; TextFace is Open Sans
@@ -97,8 +84,7 @@ std::span<const unsigned char> ToRgba(cairo_surface_t* surface);
 cairo_font_face_t* WordFace();
 cairo_font_face_t* TextFace(bool bold);
 
-// Path of the font file behind a face, for code that rasterises glyphs with FreeType directly.
-const std::string& WordFontPath();
+// Path of the file behind TextFace, for code that rasterises its glyphs with FreeType directly.
 const std::string& TextFontPath(bool bold);
 
 // Sets face, size and the crisp font options on the context.
@@ -108,7 +94,8 @@ enum class Align { Left, Centre, Right };
 
 // An upper-case, bold, condensed word (or words) fitted into the rectangle: the largest size at which the ink
 // fits inside w x h, never clipped, letters spread a little when the rectangle is much wider than the word,
-// baseline on a whole pixel, centred vertically on the cap height, placed horizontally by align.
+// baseline on a whole pixel, placed horizontally by align. Vertically every word of a box height gets the
+// same size and baseline: the band from cap height to the tail of a Q is centred in the box.
 void DrawFittedWord(cairo_t* context, const char* text, double x, double y, double w, double h,
                     Colour colour = Rgb(kWhite), Align align = Align::Centre);
 
@@ -117,26 +104,12 @@ void DrawFittedWord(cairo_t* context, const char* text, double x, double y, doub
 void DrawFittedText(cairo_t* context, cairo_font_face_t* face, const char* text, double x, double y, double w,
                     double h, double maxPixelSize, Colour colour, Align align);
 
-// ---- Shapes of the style
-// -----------------------------------------------------------------------------------------
+// Shapes of the style
 
 // A rounded rectangle path (radius clamped to half the shorter side).
 void RoundedRectanglePath(cairo_t* context, double x, double y, double w, double h, double radius);
 
-// A panel: graphite ground with a faint top-to-bottom gradient, a soft inner shadow along its edges and a
-// thin lighter rim, corners rounded by radius.
-void DrawPanel(cairo_t* context, double x, double y, double w, double h, double radius);
-
-enum class ButtonLook { Normal, Hover, Pressed };
-
-// A button face filling the rectangle: raised graphite with a rim; Hover is brighter with a gold-tinted rim;
-// Pressed is darker, its face shifted down one pixel. Returns the vertical offset (0 or 1) the caller adds to
-// the label so it moves with the face.
-double DrawButtonFace(cairo_t* context, double x, double y, double w, double h, ButtonLook look,
-                      double radius = 5.0);
-
-// ---- The shared pictures
-// -----------------------------------------------------------------------------------------
+// The shared pictures
 
 // The icon of a feature (featureId 0 to 9 in the feature order: 0 Combo Sequences, 1 Sniper Mode, 2 Rapid
 // Fire, 3 Low Recoil, 4 Button Remapping, 5 Reverse Y-Axis, 6 Analog Sensitivity, 7 Left Handed Mode, 8
