@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 
@@ -27,65 +28,6 @@ const Colour kGreenInk = Rgb(0x1DBA2B);
 void Disc(cairo_t* context, double cx, double cy, double radius) {
     cairo_new_sub_path(context);
     cairo_arc(context, cx, cy, radius, 0, 2 * kPi);
-}
-
-// A raised round button of the controller: dark ring, graphite dome, a glint.
-void ControllerButton(cairo_t* context, double cx, double cy, double radius, Colour dome) {
-    Disc(context, cx, cy + 1, radius + 0.5);
-    SetColour(context, Rgb(0x000000, 0.45));
-    cairo_fill(context);
-    Disc(context, cx, cy, radius);
-    SetColour(context, Rgb(0x08090A));
-    cairo_fill(context);
-    Disc(context, cx, cy, radius - 1);
-    SetVerticalGradient(context, cy - radius, cy + radius, Shade(dome, 0.3), Shade(dome, -0.35));
-    cairo_fill(context);
-}
-
-// A thumbstick from the front: well, cap and grip ring.
-void Thumbstick(cairo_t* context, double cx, double cy, double radius) {
-    Disc(context, cx, cy, radius + 2);
-    SetColour(context, Rgb(0x0B0C0E));
-    cairo_fill(context);
-    ControllerButton(context, cx, cy, radius, Rgb(0x3D434B));
-    Disc(context, cx, cy, radius * 0.62);
-    SetPen(context, 1.0, Rgb(0x000000, 0.55));
-    cairo_stroke(context);
-    Disc(context, cx, cy + 0.8, radius * 0.62);
-    SetPen(context, 1.0, Rgb(0xFFFFFF, 0.12));
-    cairo_stroke(context);
-}
-
-// A cross-shaped direction pad centred on (cx, cy); arm is its half-length, thickness its arm width.
-void DirectionPad(cairo_t* context, double cx, double cy, double arm, double thickness) {
-    const double t = thickness / 2;
-    auto cross = [&](double grow, double down) {
-        cairo_new_sub_path(context);
-        RoundedRectanglePath(context, cx - arm - grow, cy - t - grow + down, 2 * (arm + grow), 2 * (t + grow),
-                             2);
-        RoundedRectanglePath(context, cx - t - grow, cy - arm - grow + down, 2 * (t + grow), 2 * (arm + grow),
-                             2);
-    };
-    cairo_save(context);
-    cairo_set_fill_rule(context, CAIRO_FILL_RULE_WINDING);
-    cross(1.0, 1.5);
-    SetColour(context, Rgb(0x000000, 0.45));
-    cairo_fill(context);
-    cross(1.0, 0);
-    SetColour(context, Rgb(0x08090A));
-    cairo_fill(context);
-    cross(0, 0);
-    SetVerticalGradient(context, cy - arm, cy + arm, Rgb(0x656C76), Rgb(0x2C3036));
-    cairo_fill(context);
-    cairo_restore(context);
-}
-
-// Four face buttons in a diamond around (cx, cy).
-void FaceButtons(cairo_t* context, double cx, double cy, double spread, double radius) {
-    ControllerButton(context, cx, cy - spread, radius, Rgb(0x4A515A));
-    ControllerButton(context, cx - spread, cy, radius, Rgb(0x4A515A));
-    ControllerButton(context, cx + spread, cy, radius, Rgb(0x4A515A));
-    ControllerButton(context, cx, cy + spread, radius, Rgb(0x4A515A));
 }
 
 // A double-headed arrow from (x0, y0) to (x1, y1) in round-capped strokes.
@@ -113,22 +55,6 @@ void PartPlate(cairo_t* context, double x, double y, double w, double h) {
     cairo_fill_preserve(context);
     SetPen(context, 1.0, Rgb(0x4A5059));
     cairo_stroke(context);
-}
-
-// A shoulder part (bumper or trigger) with its name.
-void ShoulderPart(cairo_t* context, double x, double y, double w, double h, double radius, const char* name) {
-    RoundedRectanglePath(context, x, y + 1, w, h, radius);
-    SetColour(context, Rgb(0x000000, 0.45));
-    cairo_fill(context);
-    RoundedRectanglePath(context, x, y, w, h, radius);
-    SetColour(context, Rgb(0x08090A));
-    cairo_fill(context);
-    RoundedRectanglePath(context, x + 1, y + 1, w - 2, h - 2, radius - 1);
-    SetVerticalGradient(context, y, y + h, Rgb(0x5E656F), Rgb(0x2A2E34));
-    cairo_fill(context);
-    const double capHeight = std::min(9.0, std::floor(h * 0.45));
-    DrawWordLines(context, name, x + 2, std::round(y + (h - capHeight) / 2), w - 4, capHeight, 0, kWhiteInk,
-                  true);
 }
 
 } // namespace
@@ -207,91 +133,105 @@ void DrawStickPicture(cairo_t* context, const SpriteArt&, int width, int height)
 }
 
 void DrawSwapPicture(cairo_t* context, const SpriteArt&, int, int) {
-    // Check boxes sit on the arrows at x 142 to 164 and rows centred on y 33, 108 and 183.
+    // The check boxes sit on the arrows at x 142 to 164 and on rows centred at y 33, 108 and 183.
     const double rowCentres[3] = {33, 108, 183};
-    const double leftX = 4, rightX = 187, plateWidth = 114, plateHeight = 64;
+    const double leftX = 4, rightX = 187, plateWidth = 114, plateHeight = 66;
     for (int row = 0; row < 3; ++row) {
         const double cy = rowCentres[row];
         PartPlate(context, leftX, cy - plateHeight / 2, plateWidth, plateHeight);
         PartPlate(context, rightX, cy - plateHeight / 2, plateWidth, plateHeight);
-        DoubleArrow(context, 123, cy, 182, cy, 7, 3, kGoldInk);
+        DoubleArrow(context, 124, cy, 182, cy, 7, 3, kGoldInk);
     }
     const double leftCentre = leftX + plateWidth / 2, rightCentre = rightX + plateWidth / 2;
-    DirectionPad(context, leftCentre, rowCentres[0], 22, 13);
-    FaceButtons(context, rightCentre, rowCentres[0], 16, 8.5);
-    Thumbstick(context, leftCentre, rowCentres[1], 19);
-    Thumbstick(context, rightCentre, rowCentres[1], 19);
+    DrawDirectionPad(context, leftCentre, rowCentres[0], 17, 15);
+    DrawFaceButtons(context, rightCentre, rowCentres[0], 17, 8.5);
+    DrawThumbstick(context, leftCentre, rowCentres[1], 20);
+    DrawThumbstick(context, rightCentre, rowCentres[1], 20);
     for (int side = 0; side < 2; ++side) {
-        const double x = side == 0 ? leftX + 14 : rightX + 14;
-        ShoulderPart(context, x, rowCentres[2] - 24, plateWidth - 28, 20, 8, side == 0 ? "LT" : "RT");
-        ShoulderPart(context, x, rowCentres[2] + 2, plateWidth - 28, 18, 9, side == 0 ? "LB" : "RB");
+        const double x = (side == 0 ? leftX : rightX) + 16;
+        DrawShoulderKey(context, {x, rowCentres[2] - 25, plateWidth - 32, 22}, side == 0 ? "LT" : "RT");
+        DrawShoulderKey(context, {x, rowCentres[2] + 3, plateWidth - 32, 20}, side == 0 ? "LB" : "RB");
     }
 }
 
 void DrawRemapController(cairo_t* context, const SpriteArt&, int width, int) {
-    // Target circles, relative to the picture: the drop targets are 18 x 19 at x 6 (left) and 246 (right),
-    // rows at y 8, 39, 69, 99, 132, 162 and 192; the circles sit exactly under them.
+    // The drop targets are 18 x 19 at x 6 (left column) and 246 (right column), rows at y 8, 39, 69, 99,
+    // 132, 162 and 192 of the picture; each circle sits exactly under its target.
     const double targetRows[7] = {8, 39, 69, 99, 132, 162, 192};
     const double leftX = 6, rightX = 246;
-    const double bodyCx = width / 2.0, bodyTop = 34, bodyWidth = 196;
-    DrawControllerBody(context, bodyCx, bodyTop, bodyWidth);
+    const ControllerLayout pad = LayoutController(width / 2.0, 44, 200, 0.74);
+    DrawShoulderKey(context, pad.leftTrigger, "LT");
+    DrawShoulderKey(context, pad.rightTrigger, "RT");
+    DrawShoulderKey(context, pad.leftBumper, "LB");
+    DrawShoulderKey(context, pad.rightBumper, "RB");
+    DrawController(context, pad, false);
 
-    // Parts, in picture coordinates.
-    struct Point {
-        double x, y;
-    };
-    const Point leftStick{86, 84}, rightStick{160, 124}, dpadCentre{106, 124}, faceCentre{186, 84};
-    const double dpadReach = 11, faceSpread = 11;
-    ShoulderPart(context, 52, 20, 44, 12, 6, "LT");
-    ShoulderPart(context, 174, 20, 44, 12, 6, "RT");
-    ShoulderPart(context, 58, 34, 40, 9, 4.5, "");
-    ShoulderPart(context, 172, 34, 40, 9, 4.5, "");
-    Thumbstick(context, leftStick.x, leftStick.y, 12);
-    Thumbstick(context, rightStick.x, rightStick.y, 12);
-    DirectionPad(context, dpadCentre.x, dpadCentre.y, 12, 8);
-    FaceButtons(context, faceCentre.x, faceCentre.y, faceSpread, 5.5);
-
-    // Leader lines from each circle to its part; each ends on a small dot.
+    // Leader lines run from a circle along its row to a bend, then to the part, ending on a dot. The
+    // direction pad's up line and the X line pass through the gaps between keys to reach the far key.
+    const Point dpad = pad.directionPad, face = pad.faceButtons;
+    const double reach = pad.padReach, key = pad.padKey, spread = pad.faceSpread, faceRadius = pad.faceRadius;
     struct Leader {
         double targetX, targetY;
-        Point part;
+        std::initializer_list<Point> path;
     };
+    const Box& lt = pad.leftTrigger;
+    const Box& lb = pad.leftBumper;
+    const Box& rt = pad.rightTrigger;
+    const Box& rb = pad.rightBumper;
+    const double bendLeft = 34, bendRight = width - 34;
     const Leader leaders[14] = {
-        {leftX, targetRows[0], {60, 26}},                                   // LT
-        {leftX, targetRows[1], {66, 38}},                                   // LB
-        {leftX, targetRows[2], {leftStick.x - 8, leftStick.y - 4}},         // LS
-        {leftX, targetRows[3], {dpadCentre.x - dpadReach, dpadCentre.y}},   // DPad left
-        {leftX, targetRows[4], {dpadCentre.x, dpadCentre.y - dpadReach}},   // DPad up
-        {leftX, targetRows[5], {dpadCentre.x, dpadCentre.y + dpadReach}},   // DPad down
-        {leftX, targetRows[6], {dpadCentre.x + dpadReach, dpadCentre.y}},   // DPad right
-        {rightX, targetRows[0], {204, 38}},                                 // RB
-        {rightX, targetRows[1], {210, 26}},                                 // RT
-        {rightX, targetRows[2], {faceCentre.x, faceCentre.y - faceSpread}}, // Y
-        {rightX, targetRows[3], {faceCentre.x + faceSpread, faceCentre.y}}, // B
-        {rightX, targetRows[4], {faceCentre.x - faceSpread, faceCentre.y}}, // X
-        {rightX, targetRows[5], {faceCentre.x, faceCentre.y + faceSpread}}, // A
-        {rightX, targetRows[6], {rightStick.x + 8, rightStick.y + 4}},      // RS
+        {leftX, targetRows[0], {{bendLeft, 17.5}, {lt.x + 4, lt.y + lt.h / 2}}},
+        {leftX, targetRows[1], {{bendLeft, 48.5}, {lb.x + 3, lb.y + lb.h / 2}}},
+        {leftX, targetRows[2], {{bendLeft, 78.5}, {pad.leftStick.x - pad.stickRadius, pad.leftStick.y}}},
+        {leftX, targetRows[3], {{bendLeft, 108.5}, {dpad.x - reach - key / 2, dpad.y}}},
+        {leftX,
+         targetRows[4],
+         {{bendLeft, 141.5}, {dpad.x - reach / 2, dpad.y + reach / 2}, {dpad.x, dpad.y - reach + key / 2}}},
+        {leftX, targetRows[5], {{bendLeft, 171.5}, {dpad.x - key / 2, dpad.y + reach}}},
+        {leftX, targetRows[6], {{dpad.x + reach, 201.5}, {dpad.x + reach, dpad.y + key / 2}}},
+        {rightX, targetRows[0], {{bendRight, 17.5}, {rb.x + rb.w - 3, rb.y + rb.h / 2}}},
+        {rightX, targetRows[1], {{bendRight, 48.5}, {rt.x + rt.w - 4, rt.y + rt.h / 2}}},
+        {rightX,
+         targetRows[2],
+         {{bendRight, 78.5}, {face.x + faceRadius * 0.7, face.y - spread - faceRadius * 0.7}}},
+        {rightX, targetRows[3], {{bendRight, 108.5}, {face.x + spread + faceRadius, face.y}}},
+        {rightX,
+         targetRows[4],
+         {{bendRight, 141.5},
+          {face.x + spread / 2, face.y + spread / 2},
+          {face.x - spread + faceRadius, face.y}}},
+        {rightX,
+         targetRows[5],
+         {{bendRight, 171.5}, {face.x + faceRadius * 0.7, face.y + spread + faceRadius * 0.7}}},
+        {rightX,
+         targetRows[6],
+         {{bendRight, 201.5},
+          {pad.rightStick.x + pad.stickRadius * 0.7, pad.rightStick.y + pad.stickRadius * 0.7}}},
     };
-    for (const Leader& leader : leaders) {
-        const double cx = leader.targetX + 9, cy = leader.targetY + 9.5;
-        const bool left = leader.targetX < width / 2.0;
-        const double startX = left ? cx + 9 : cx - 9;
-        const double bendX = left ? 30 : width - 30;
-        cairo_move_to(context, startX, cy);
-        cairo_line_to(context, bendX, cy);
-        cairo_line_to(context, leader.part.x, leader.part.y);
-        SetPen(context, 1.0, Rgb(assetgen::kGold, 0.7));
-        cairo_stroke(context);
-        Disc(context, leader.part.x, leader.part.y, 1.8);
-        SetColour(context, kGoldInk);
-        cairo_fill(context);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Leader& leader : leaders) {
+            const double cx = leader.targetX + 9, cy = leader.targetY + 9.5;
+            const bool left = leader.targetX < width / 2.0;
+            cairo_move_to(context, left ? cx + 9 : cx - 9, cy);
+            for (const Point& point : leader.path) {
+                cairo_line_to(context, point.x, point.y);
+            }
+            // A dark casing first keeps crossings and lines over the shell readable.
+            SetPen(context, pass == 0 ? 3.0 : 1.2,
+                   pass == 0 ? Rgb(0x000000, 0.6) : Rgb(assetgen::kGold, 0.85));
+            cairo_stroke(context);
+            const Point end = *(leader.path.end() - 1);
+            Disc(context, end.x, end.y, pass == 0 ? 3.0 : 2.0);
+            SetColour(context, pass == 0 ? Rgb(0x000000, 0.6) : kGoldInk);
+            cairo_fill(context);
+        }
     }
     for (const Leader& leader : leaders) {
         const double cx = leader.targetX + 9, cy = leader.targetY + 9.5;
         Disc(context, cx, cy, 9.5);
         SetColour(context, Rgb(0x0B0C0E));
         cairo_fill(context);
-        Disc(context, cx, cy, 8.5);
+        Disc(context, cx, cy, 8.25);
         SetPen(context, 1.5, kGoldInk);
         cairo_stroke(context);
         Disc(context, cx, cy, 2);
@@ -355,45 +295,40 @@ void DrawMotor(cairo_t* context, const SpriteArt& art, int width, int height) {
 }
 
 void DrawConnectPrompt(cairo_t* context, const SpriteArt& art, int width, int height) {
-    const double bodyWidth = 176, bodyTop = 30;
     const double cx = width / 2.0;
-    // The cable leaves the top of the controller and curls to a plug at the right.
-    cairo_move_to(context, cx, bodyTop + 4);
-    cairo_curve_to(context, cx, 4, cx + 70, 6, cx + 96, 30);
-    cairo_curve_to(context, cx + 118, 50, cx + 132, 54, cx + 150, 54);
-    SetPen(context, 5, Rgb(0x08090A));
+    const ControllerLayout pad = LayoutController(cx, 34, 196);
+    // The cable leaves the top of the controller and curls out to a plug at the right.
+    cairo_move_to(context, cx, pad.top + 4);
+    cairo_curve_to(context, cx, 6, cx + 78, 4, cx + 104, 30);
+    cairo_curve_to(context, cx + 124, 50, cx + 136, 56, cx + 150, 56);
+    SetPen(context, 6, Rgb(0x08090A));
     cairo_stroke_preserve(context);
-    SetPen(context, 3, Rgb(0x5B626C));
+    SetPen(context, 3.5, Rgb(0x5B626C));
     cairo_stroke(context);
-    const double plugX = cx + 150, plugY = 54;
-    RoundedRectanglePath(context, plugX - 2, plugY - 8, 22, 16, 3);
-    SetVerticalGradient(context, plugY - 8, plugY + 8, Rgb(0x4A5059), Rgb(0x202328));
+    const double plugX = cx + 150, plugY = 56;
+    RoundedRectanglePath(context, plugX - 2, plugY - 9, 24, 18, 4);
+    SetVerticalGradient(context, plugY - 9, plugY + 9, Rgb(0x4A5059), Rgb(0x1D2024));
     cairo_fill_preserve(context);
     SetPen(context, 1, Rgb(0x08090A));
     cairo_stroke(context);
-    cairo_rectangle(context, plugX + 20, plugY - 5.5, 14, 11);
+    cairo_rectangle(context, plugX + 22, plugY - 6, 16, 12);
     SetVerticalGradient(context, plugY - 6, plugY + 6, Rgb(0xE4E7EA), Rgb(0x8A9098));
     cairo_fill(context);
-    cairo_rectangle(context, plugX + 24, plugY - 2.5, 3, 2);
-    cairo_rectangle(context, plugX + 29, plugY - 2.5, 3, 2);
+    cairo_rectangle(context, plugX + 26, plugY - 3, 3, 2);
+    cairo_rectangle(context, plugX + 32, plugY - 3, 3, 2);
     SetColour(context, Rgb(0x30343A));
     cairo_fill(context);
-
-    DrawControllerBody(context, cx, bodyTop, bodyWidth);
-    // The controller's own little screen, dark until it is plugged in, between the sticks.
-    RoundedRectanglePath(context, cx - 22, bodyTop + 14, 44, 34, 3);
-    SetColour(context, Rgb(0x050607));
-    cairo_fill_preserve(context);
-    SetPen(context, 1, Rgb(0x5A616B));
+    // A gold spark at the plug's tip asks for the connection.
+    for (int ray = 0; ray < 3; ++ray) {
+        const double angle = (ray - 1) * 0.55;
+        cairo_move_to(context, plugX + 44 + 3 * std::cos(angle), plugY + 9 * std::sin(angle));
+        cairo_line_to(context, plugX + 44 + 11 * std::cos(angle), plugY + 17 * std::sin(angle));
+    }
+    SetPen(context, 2.5, kGoldInk);
     cairo_stroke(context);
-    Thumbstick(context, cx - 46, bodyTop + 64, 11);
-    Thumbstick(context, cx + 30, bodyTop + 72, 11);
-    DirectionPad(context, cx - 30, bodyTop + 74, 10, 7);
-    FaceButtons(context, cx + 50, bodyTop + 38, 9, 4.5);
-    Thumbstick(context, cx - 62, bodyTop + 38, 0.1);
 
-    // The words.
-    DrawWordLines(context, art.label, 8, height - 34, width - 16, 24, 0, kWhiteInk, true);
+    DrawController(context, pad, true);
+    DrawWordLines(context, art.label, 8, height - 32, width - 16, 23, 0, kWhiteInk, true);
 }
 
 void DrawPlayerLight(cairo_t* context, const SpriteArt& art, int width, int height) {
@@ -503,8 +438,8 @@ void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
     SetPen(context, 1.0, Rgb(0x003A00));
     cairo_stroke(context);
     const double padCx = badgeX + badgeSize / 2, padWidth = badgeSize - 9;
-    ControllerBodyPath(context, padCx, badgeY + (badgeSize - ControllerBodyHeight(padWidth)) / 2 + 1,
-                       padWidth);
+    ControllerBodyPath(
+        context, LayoutController(padCx, badgeY + (badgeSize - padWidth * kNaturalAspect) / 2 + 1, padWidth));
     SetColour(context, kWhiteInk);
     cairo_fill(context);
     Disc(context, padCx - padWidth * 0.27, badgeY + badgeSize / 2 - 1, 2.2);
