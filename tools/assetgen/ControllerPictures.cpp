@@ -1,6 +1,7 @@
 // Draws the controller's pictures and font with the shared artwork and packs them as raw pixel arrays.
 #include "tools/assetgen/ControllerPictures.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/ByteOrder.h"
@@ -40,12 +41,33 @@ void AppendScreenPixels(Bytes& bytes, std::span<const unsigned char> rgba) {
     }
 }
 
-void DrawBanner(cairo_t* context, int featureId) {
+constexpr double kBannerTextLeft = kBannerHeight + 2;
+constexpr double kBannerTextWidth = kBannerWidth - kBannerTextLeft - 2;
+constexpr double kBannerTextMaxSize = 14.0;
+
+// One type size for every banner: the largest at which the longest name still fits, so the controller's
+// banners read as a set.
+double BannerTextSize() {
+    Surface surface = MakeSurface(1, 1);
+    Context context = MakeContext(surface.get());
+    constexpr double kReferenceSize = 100.0;
+    SelectFace(context.get(), WordFace(), kReferenceSize);
+    double size = kBannerTextMaxSize;
+    for (int feature : kBannerFeatures) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(context.get(), kFeatureNames[feature], &extents);
+        size = std::min(size, kReferenceSize * kBannerTextWidth / extents.width);
+    }
+    return size;
+}
+
+void DrawBanner(cairo_t* context, int featureId, double textSize) {
     SetColour(context, Rgb(0x000000));
     cairo_paint(context);
     DrawFeatureIcon(context, featureId, 0, 0, kBannerHeight, false);
-    DrawFittedText(context, WordFace(), kFeatureNames[featureId], kBannerHeight + 2, 3,
-                   kBannerWidth - kBannerHeight - 4, kBannerHeight - 6, 14.0, Rgb(kWhite), Align::Left);
+    // The whole height is the text's box: the cap height is centred and descenders have room below it.
+    DrawFittedText(context, WordFace(), kFeatureNames[featureId], kBannerTextLeft, 0, kBannerTextWidth,
+                   kBannerHeight, textSize, Rgb(kWhite), Align::Left);
 }
 
 void DrawComboFrame(cairo_t* context, Colour colour) {
@@ -116,10 +138,11 @@ ControllerPictures BuildControllerPictures() {
         AppendPicture(pictures.badgeOverlays, kBadgeSize, kBadgeSize,
                       [&](cairo_t* context) { DrawBadge(context, badge, 0, 0, kBadgeSize); });
     }
+    const double bannerTextSize = BannerTextSize();
     for (int feature : kBannerFeatures) {
         Surface surface = MakeSurface(kBannerWidth, kBannerHeight);
         Context context = MakeContext(surface.get());
-        DrawBanner(context.get(), feature);
+        DrawBanner(context.get(), feature, bannerTextSize);
         AppendScreenPixels(pictures.featureBanners, ToRgba(surface.get()));
     }
     for (Colour colour : {Rgb(kComboFrameGrey), Rgb(kOrange)}) {
