@@ -88,9 +88,12 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 
 enum class ImageFormat { Png, Jpeg, Bmp };
 
-// Writes the image in the given format into the output folder; returns its path.
+// Writes the image in the given format into the output folder, under the running test's name because
+// tests run in parallel processes; returns its path.
 inline std::filesystem::path SaveImage(SDL_Surface* surface, ImageFormat format, const std::string& name) {
-    std::filesystem::path path = OutputFolder() / name;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path path =
+        OutputFolder() / (std::string(test->test_suite_name()) + "." + test->name() + "." + name);
     int result = -1;
     switch (format) {
     case ImageFormat::Png:
