@@ -153,7 +153,7 @@ void DrawSliderTrack(cairo_t* context, const SpriteArt&, int width, int height) 
 }
 
 void DrawListMark(cairo_t* context, const SpriteArt& art, int width, int height) {
-    RoundedRectanglePath(context, 0.5, 0.5, width - 1, height - 1, 2.5);
+    RoundedRectanglePath(context, 0.5, 0.5, width - 1, height - 1, 3);
     if (art.parameter == 1) {
         SetColour(context, kGoldInk);
         cairo_fill_preserve(context);

@@ -231,8 +231,8 @@ void DrawRemapController(cairo_t* context, const SpriteArt&, int width, int) {
         Disc(context, cx, cy, 9.5);
         SetColour(context, Rgb(0x0B0C0E));
         cairo_fill(context);
-        Disc(context, cx, cy, 8.25);
-        SetPen(context, 1.5, kGoldInk);
+        Disc(context, cx, cy, 8);
+        SetPen(context, 2, kGoldInk);
         cairo_stroke(context);
         Disc(context, cx, cy, 2);
         SetColour(context, Rgb(assetgen::kGold, 0.6));
@@ -428,7 +428,7 @@ void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
         cairo_fill(context);
     }
     // Emblem: a green badge holding a small white gamepad, with a gold spark at its corner.
-    const double badgeSize = height - 6, badgeX = light ? 4 : 1, badgeY = 3;
+    const double badgeSize = height - 6, badgeX = light ? 4 : 2, badgeY = 3;
     RoundedRectanglePath(context, badgeX, badgeY + 1, badgeSize, badgeSize, 8);
     SetColour(context, Rgb(0x000000, light ? 0.2 : 0.5));
     cairo_fill(context);
@@ -466,12 +466,15 @@ void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
 
 void DrawWordSprite(cairo_t* context, const SpriteArt& art, int width, int height) {
     if (art.parameter == 1) {
-        DrawShadedWord(context, art.label, 0, 0, width, height, kWhiteInk, Align::Centre);
+        const double capHeight = height - 10;
+        DrawWordLines(context, art.label, 3, std::floor((height - 1 - capHeight) / 2), width - 6, capHeight,
+                      0, kWhiteInk, true);
         return;
     }
     // Titles share one cap height so that every panel's heading reads the same, whatever its rectangle.
-    constexpr double kTitleCap = 12;
-    DrawWordLines(context, art.label, 0, std::floor((height - 1 - kTitleCap) / 2), width, kTitleCap, 0,
+    // The cap height leaves room below the baseline for the tail of a Q and the shadow.
+    constexpr double kTitleCap = 11;
+    DrawWordLines(context, art.label, 1, std::floor((height - 2 - kTitleCap) / 2), width - 2, kTitleCap, 0,
                   kWhiteInk, true, Align::Left);
 }
 
