@@ -14,17 +14,15 @@ function(orvix_embed target symbol file)
 endfunction()
 
 # orvix_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...]): a GoogleTest executable whose tests CTest runs.
+# Its main (tests/support/TestMain.cpp) sets the tests' environment.
 function(orvix_add_test name)
     cmake_parse_arguments(TEST "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${TEST_SOURCES})
-    target_link_libraries(${name} PRIVATE orvix-core ${TEST_LIBS} GTest::gtest_main GTest::gmock)
-    set(environment "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ORVIX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
-    # An empty LABELS value would swallow the next property name, so it is passed only when there are labels.
+    target_link_libraries(${name} PRIVATE orvix-test-main orvix-core ${TEST_LIBS} GTest::gmock)
     if(TEST_LABELS)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES TIMEOUT 300 LABELS "${TEST_LABELS}" ENVIRONMENT "${environment}")
+            PROPERTIES TIMEOUT 300 LABELS "${TEST_LABELS}")
     else()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
     endif()
 endfunction()
