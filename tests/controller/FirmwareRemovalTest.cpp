@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "AttachmentTestFixture.h"
 #include "controller/ConfigWrite.h"
@@ -38,36 +37,53 @@ protected:
     int requestsBefore = 0;
 };
 
-TEST_F(RemovalAtEachRequest, FirmwareUpgrade) {
+// The upgrade's requests are shared out over several test cases, so each stays short under the sanitizers.
+constexpr int kUpgradeShares = 16;
+
+class RemovalDuringUpgrade : public RemovalAtEachRequest, public testing::WithParamInterface<int> {
+protected:
+    // The controller back from its signature clear: attachment itself starts the upgrade.
+    void AttachForUpgrade(int removalAt) {
+        ResetEverything();
+        core::StartLogCapture();
+        core::SetInstantPauses(true);
+        UseController(Running(0x0232));
+        removed = false;
+        controller->SetDeviceListener({}, [this](const std::string&) {
+            removed = true;
+            removed.notify_all();
+        });
+        if (removalAt > 0) {
+            controller->FailRequest(removalAt, sim::Fault::Removal);
+        }
+        firmwareWorkerRunning = true;
+        autoUpgradeOnAttach = true;
+        AttachController(nullptr);
+    }
+};
+
+TEST_P(RemovalDuringUpgrade, EachRequestOfItsShare) {
     static const char* const reasons[] = {
         "Write Radio state failed", "Erasing flash failed", "Reprogramming firmware failed",
         "CRC generation failed",    "CRC check failed",     "Writing signature failed",
         "Software reset failed"};
-    AttachControllerRemovedAt(0);
-    firmwareWorkerRunning = true;
-    StartFirmwareUpgrade();
+    AttachForUpgrade(0);
+    const int attachRequests = controller->RequestCount();
     JoinWorker();
     ASSERT_FALSE(firmwareWorkerRunning);
-    const int upgradeRequests = RequestsSince();
+    const int upgradeRequests = controller->RequestCount() - attachRequests;
     ASSERT_GT(upgradeRequests, 4000);
 
-    for (int removalAt = 1; removalAt <= upgradeRequests; ++removalAt) {
+    const int share = GetParam();
+    const int first = attachRequests + 1 + share * upgradeRequests / kUpgradeShares;
+    const int last = attachRequests + (share + 1) * upgradeRequests / kUpgradeShares;
+    for (int removalAt = first; removalAt <= last; ++removalAt) {
         SCOPED_TRACE(removalAt);
-        AttachControllerRemovedAt(removalAt);
-        firmwareWorkerRunning = true;
-        StartFirmwareUpgrade();
-        // The user-interface thread detaches as soon as it hears of the removal, while the worker runs on.
-        while (WorkerRunning()) {
-            if (removed && CurrentLink()) {
-                DetachController();
-            }
-            std::this_thread::yield();
-        }
+        AttachForUpgrade(removalAt);
+        // The user-interface thread detaches once it hears of the removal, while the worker runs on.
+        removed.wait(false);
+        DetachController();
         JoinWorker();
-        if (CurrentLink()) {
-            DetachController();
-        }
-        ASSERT_TRUE(removed);
         ASSERT_TRUE(firmwareWorkerRunning);
         const char* status = statusLine;
         ASSERT_NE(status, nullptr);
@@ -76,8 +92,11 @@ TEST_F(RemovalAtEachRequest, FirmwareUpgrade) {
         })) << status;
         ASSERT_TRUE(Logged(status));
         ASSERT_FALSE(controllerPresent);
+        ASSERT_FALSE(CurrentLink());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, RemovalDuringUpgrade, testing::Range(0, kUpgradeShares));
 
 TEST_F(RemovalAtEachRequest, QuickWrite) {
     AttachControllerRemovedAt(0);
