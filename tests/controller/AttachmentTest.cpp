@@ -133,9 +133,9 @@ TEST_F(Attachment, AutoUpgradeStartsTheWorkerWhateverTheVersion) {
         EXPECT_FALSE(autoUpgradeOnAttach);
         EXPECT_FALSE(firmwareOutOfDate);
         EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
-        EXPECT_STREQ(titleLine, "Updating Controller Firmware");
         JoinWorker();
         EXPECT_TRUE(Logged("Reset complete"));
+        EXPECT_STREQ(titleLine, "Please Wait");
         EXPECT_TRUE(controller->ResetPending());
     }
 }

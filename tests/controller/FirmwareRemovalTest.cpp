@@ -8,6 +8,7 @@
 #include "AttachmentTestFixture.h"
 #include "controller/ConfigWrite.h"
 #include "controller/FirmwareUpgrade.h"
+#include "device/Commands.h"
 
 namespace {
 
@@ -68,9 +69,17 @@ TEST_P(RemovalDuringUpgrade, EachRequestOfItsShare) {
         "CRC generation failed",    "CRC check failed",     "Writing signature failed",
         "Software reset failed"};
     AttachForUpgrade(0);
-    const int attachRequests = controller->RequestCount();
     JoinWorker();
     ASSERT_FALSE(firmwareWorkerRunning);
+    // The upgrade begins with the second radio state request; attachment sent the first.
+    const auto requests = controller->Requests();
+    const auto radioState = [](const sim::RequestRecord& record) {
+        return record.code == device::kCodeWriteRadioState;
+    };
+    const auto upgradeStart = std::find_if(std::find_if(requests.begin(), requests.end(), radioState) + 1,
+                                           requests.end(), radioState);
+    ASSERT_NE(upgradeStart, requests.end());
+    const int attachRequests = upgradeStart->number - 1;
     const int upgradeRequests = controller->RequestCount() - attachRequests;
     ASSERT_GT(upgradeRequests, 4000);
 
