@@ -25,7 +25,7 @@ TEST_F(Attachment, ValidControllerIsReadAndLeftIdle) {
     EXPECT_FALSE(firmwareOutOfDate);
     EXPECT_FALSE(signaturePresent);
     EXPECT_FALSE(updatesPending);
-    EXPECT_TRUE(desktop.Messages().empty());
+    EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(Logged("Device Version = 0x0233"));
     EXPECT_FALSE(controller->InputReportsEnabled());
     EXPECT_EQ(core::RequestedPauseMilliseconds(), 250);
@@ -43,7 +43,7 @@ TEST_F(Attachment, FirmwareOlderThanTheCarriedOneAsksForTheUpgrade) {
         EXPECT_TRUE(controllerPresent);
         EXPECT_EQ(firmwareOutOfDate, version < 563);
         EXPECT_EQ(Logged("Firmware 562 < 563 - update required"), version == 562);
-        EXPECT_TRUE(desktop.Messages().empty());
+        EXPECT_TRUE(Errors().empty());
     }
 }
 
@@ -54,7 +54,7 @@ TEST_F(Attachment, InvalidImageIsReplacedByTheDefaults) {
     LoadValidConfig(0x0232, stored); // made for another firmware version
     AttachController(nullptr);
 
-    EXPECT_EQ(desktop.Messages(), std::vector<std::string>{"CONTROLLER DATA NOT VALID - RESETING!"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"CONTROLLER DATA NOT VALID - RESETING!"});
     EXPECT_TRUE(Logged("firmware version 0233"));
     EXPECT_TRUE(Logged("Copy some default data for the current version\n"));
     EXPECT_EQ(controllerConfig, defaultConfig);
@@ -81,7 +81,7 @@ TEST_F(Attachment, ComboBlockKeptOnlyForAComboSlot) {
         DetachController();
         AttachController(nullptr);
         ASSERT_TRUE(controllerPresent);
-        EXPECT_TRUE(desktop.Messages().empty());
+        EXPECT_TRUE(Errors().empty());
         if (comboSlot) {
             ASSERT_EQ(selectedCount, 2);
             EXPECT_EQ(selectedIds[0], 7u);
@@ -148,7 +148,7 @@ TEST_F(Attachment, ForeignDeviceChangesNothing) {
     EXPECT_FALSE(controllerPresent);
     EXPECT_EQ(arrivals + departures, 0);
     EXPECT_EQ(controller->RequestCount(), 0);
-    EXPECT_TRUE(desktop.Messages().empty());
+    EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(controllerConfig, ConfigImage{});
 }
 
@@ -156,7 +156,7 @@ TEST_F(Attachment, RadioStateRefusedShowsTheBoxAndDetaches) {
     CountHooks();
     controller->FailNextRequest(device::kCodeWriteRadioState, sim::Fault::WrongCode);
     AttachController(sim::kDefaultControllerPath);
-    EXPECT_EQ(desktop.Messages(), std::vector<std::string>{"WriteRadioState : FAIL"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"WriteRadioState : FAIL"});
     EXPECT_TRUE(Logged("WriteRadioState - FAIL"));
     EXPECT_FALSE(CurrentLink());
     EXPECT_FALSE(controllerPresent);
@@ -169,7 +169,7 @@ TEST_F(Attachment, VersionUnreadableDetachesWithoutABox) {
     controller->FailNextRequest(device::kCodeGetFirmwareVersion, sim::Fault::NoReply);
     AttachController(nullptr);
     EXPECT_TRUE(Logged("ERROR Reading firmware version"));
-    EXPECT_TRUE(desktop.Messages().empty());
+    EXPECT_TRUE(Errors().empty());
     EXPECT_FALSE(CurrentLink());
     EXPECT_EQ(departures, 1);
 }
@@ -186,7 +186,7 @@ TEST_F(Attachment, ConfigurationUnreadableLeavesTheLinkOpen) {
         EXPECT_TRUE(CurrentLink());
         EXPECT_FALSE(controllerPresent);
         EXPECT_EQ(arrivals, 0);
-        EXPECT_TRUE(desktop.Messages().empty());
+        EXPECT_TRUE(Errors().empty());
         EXPECT_FALSE(controller->InputReportsEnabled());
     }
 }

@@ -1,12 +1,11 @@
-// A simulated controller on a simulated port, a desktop that records its message boxes, and every piece of
-// shared state the controller code touches returned to start-up values around each test.
+// A simulated controller on a simulated port, a scripted desktop, and every piece of shared state the
+// controller code touches returned to start-up values around each test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,38 +17,9 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
-#include "platform/Desktop.h"
+#include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
-
-class RecordingDesktop : public platform::Desktop {
-public:
-    bool AskYesNo(const std::string& text) override { return Record(text); }
-    void ShowError(const std::string& text) override { Record(text); }
-    void ShowNotice(const std::string& text) override { Record(text); }
-    void ShowPlain(const std::string& text) override { Record(text); }
-    int OpenAddress(const std::string&) override { return platform::kOpenSucceeded; }
-    platform::ScreenPoint CursorPosition() override { return {}; }
-    platform::WindowRectangle GetWindowRectangle() override { return {}; }
-    void MoveWindow(const platform::WindowRectangle&) override {}
-    void MinimiseWindow() override {}
-    std::optional<std::string> ChooseFileToOpen(const platform::FileDialogOptions&) override { return {}; }
-    std::optional<std::string> ChooseFileToSave(const platform::FileDialogOptions&) override { return {}; }
-
-    std::vector<std::string> Messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
-    }
-
-private:
-    bool Record(const std::string& text) {
-        std::lock_guard lock(mutex_);
-        messages_.push_back(text);
-        return false;
-    }
-    mutable std::mutex mutex_;
-    std::vector<std::string> messages_;
-};
 
 class SimulatedControllerTest : public testing::Test {
 protected:
@@ -123,7 +93,17 @@ protected:
                           [code](const sim::RequestRecord& record) { return record.code == code; }));
     }
 
-    RecordingDesktop desktop;
+    // The error boxes shown, in order.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> texts;
+        for (const auto& message : desktop.Messages()) {
+            texts.push_back((message.kind == platform::MessageKind::Error ? "" : "(not an error) ") +
+                            message.text);
+        }
+        return texts;
+    }
+
+    platform::ScriptedDesktop desktop;
     std::shared_ptr<sim::SimulatedController> controller;
     std::unique_ptr<sim::SimulatedHidPort> port;
     static inline int arrivals = 0;
