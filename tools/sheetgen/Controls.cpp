@@ -256,7 +256,7 @@ void DrawRemapIcon(cairo_t* context, const SpriteArt& art, int width, int) {
         return;
     }
     const std::size_t length = std::strlen(art.label);
-    const double capHeight = length == 1 ? 11 : (length == 2 ? 8 : 5);
+    const double capHeight = length == 1 ? 11 : (length == 2 ? 9 : 6);
     DrawWordLines(context, art.label, 3, std::round(cy - capHeight / 2), width - 6, capHeight, 0, kWhiteInk,
                   true);
 }

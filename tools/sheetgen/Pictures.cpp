@@ -143,7 +143,7 @@ void DrawSwapPicture(cairo_t* context, const SpriteArt&, int, int) {
         DoubleArrow(context, 124, cy, 182, cy, 7, 3, kGoldInk);
     }
     const double leftCentre = leftX + plateWidth / 2, rightCentre = rightX + plateWidth / 2;
-    DrawDirectionPad(context, leftCentre, rowCentres[0], 17, 15);
+    DrawDirectionPad(context, leftCentre, rowCentres[0], 17, 16);
     DrawFaceButtons(context, rightCentre, rowCentres[0], 17, 8.5);
     DrawThumbstick(context, leftCentre, rowCentres[1], 20);
     DrawThumbstick(context, rightCentre, rowCentres[1], 20);
@@ -246,50 +246,56 @@ void DrawMotor(cairo_t* context, const SpriteArt& art, int width, int height) {
         cairo_translate(context, width, 0);
         cairo_scale(context, -1, 1);
     }
-    const double bodyX = 22, bodyY = 20, bodyW = 40, bodyH = 30;
-    // Can of the motor.
-    RoundedRectanglePath(context, bodyX, bodyY + 2, bodyW, bodyH, 6);
+    // The can of the motor, its shaft and the eccentric weight whose spin makes the rumble.
+    const double bodyX = 10, bodyY = 17, bodyW = 44, bodyH = 34;
+    const double shaftY = bodyY + bodyH / 2;
+    RoundedRectanglePath(context, bodyX, bodyY + 2, bodyW, bodyH, 7);
     SetColour(context, Rgb(0x000000, 0.45));
     cairo_fill(context);
-    RoundedRectanglePath(context, bodyX, bodyY, bodyW, bodyH, 6);
+    RoundedRectanglePath(context, bodyX, bodyY, bodyW, bodyH, 7);
     SetColour(context, Rgb(0x08090A));
     cairo_fill(context);
-    RoundedRectanglePath(context, bodyX + 1, bodyY + 1, bodyW - 2, bodyH - 2, 5);
-    SetVerticalGradient(context, bodyY, bodyY + bodyH, Rgb(0xC9CDD2), Rgb(0x5A616A));
+    RoundedRectanglePath(context, bodyX + 1, bodyY + 1, bodyW - 2, bodyH - 2, 6);
+    SetVerticalGradient(context, bodyY, bodyY + bodyH, Rgb(0xD5D9DE), Rgb(0x555C65));
     cairo_fill(context);
-    for (double band : {bodyX + 8, bodyX + 30}) {
+    cairo_rectangle(context, bodyX + 1, bodyY + 4, bodyW - 2, 3);
+    SetColour(context, Rgb(0xFFFFFF, 0.35));
+    cairo_fill(context);
+    for (double band : {bodyX + 9, bodyX + 33}) {
         cairo_rectangle(context, band, bodyY + 1, 2, bodyH - 2);
-        SetColour(context, Rgb(0x000000, 0.25));
+        SetColour(context, Rgb(0x000000, 0.3));
         cairo_fill(context);
     }
-    // Shaft and the eccentric weight that makes the rumble.
-    const double shaftY = bodyY + bodyH / 2;
+    RoundedRectanglePath(context, bodyX - 4, shaftY - 8, 5, 16, 2);
+    SetVerticalGradient(context, shaftY - 8, shaftY + 8, Rgb(0x9AA0A8), Rgb(0x3A3F46));
+    cairo_fill(context);
     cairo_rectangle(context, bodyX + bodyW, shaftY - 2, 8, 4);
     SetColour(context, Rgb(0xA0A6AD));
     cairo_fill(context);
-    cairo_move_to(context, bodyX + bodyW + 8, shaftY);
-    cairo_arc(context, bodyX + bodyW + 8, shaftY, 13, -kPi * 0.5, kPi * 0.5);
+    const double weightX = bodyX + bodyW + 8;
+    cairo_move_to(context, weightX, shaftY);
+    cairo_arc(context, weightX, shaftY, 15, -kPi * 0.5, kPi * 0.5);
     cairo_close_path(context);
-    SetVerticalGradient(context, shaftY - 13, shaftY + 13, Rgb(0xFFD54A), Rgb(0xA07000));
+    SetVerticalGradient(context, shaftY - 15, shaftY + 15, Rgb(0xFFD54A), Rgb(0xA07000));
     cairo_fill_preserve(context);
     SetPen(context, 1.0, Rgb(0x2A1D00));
     cairo_stroke(context);
-    // Vibration arcs.
+    // Motion lines beside the weight.
     for (int arc = 0; arc < 2; ++arc) {
-        const double radius = 8 + arc * 6;
+        const double radius = 18 + arc * 5;
         cairo_new_sub_path(context);
-        cairo_arc(context, bodyX - 2, shaftY, radius, kPi * 0.72, kPi * 1.28);
-        SetPen(context, 2.0, Rgb(0xFFFFFF, 0.85 - arc * 0.3));
+        cairo_arc(context, weightX, shaftY, radius, -kPi * 0.28, kPi * 0.28);
+        SetPen(context, 2.0, Rgb(0xFFFFFF, 0.85 - arc * 0.35));
         cairo_stroke(context);
     }
-    // Wires.
-    cairo_move_to(context, bodyX + 12, bodyY + bodyH);
-    cairo_curve_to(context, bodyX + 12, height - 6, bodyX + 2, height - 10, 4, height - 6);
+    // Its two leads.
+    cairo_move_to(context, bodyX + 14, bodyY + bodyH);
+    cairo_curve_to(context, bodyX + 14, height - 6, bodyX + 26, height - 8, bodyX + 40, height - 8);
     SetPen(context, 2.0, Rgb(0xCF2E25));
     cairo_stroke(context);
-    cairo_move_to(context, bodyX + 18, bodyY + bodyH);
-    cairo_curve_to(context, bodyX + 18, height - 2, bodyX + 4, height - 4, 4, height - 2);
-    SetPen(context, 2.0, Rgb(0x2B2F35));
+    cairo_move_to(context, bodyX + 20, bodyY + bodyH);
+    cairo_curve_to(context, bodyX + 20, height - 3, bodyX + 30, height - 4, bodyX + 40, height - 4);
+    SetPen(context, 2.0, Rgb(0x16181B));
     cairo_stroke(context);
     cairo_restore(context);
 }
@@ -326,6 +332,18 @@ void DrawConnectPrompt(cairo_t* context, const SpriteArt& art, int width, int he
     }
     SetPen(context, 2.5, kGoldInk);
     cairo_stroke(context);
+
+    // A faint green glow behind the controller lifts it off the dialog.
+    cairo_save(context);
+    cairo_translate(context, cx, pad.top + pad.height * 0.45);
+    cairo_scale(context, 1.6, 1.0);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(0, 0, 10, 0, 0, 80);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 0.0, 0.63, 0.0, 0.22);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0.0, 0.63, 0.0, 0.0);
+    cairo_set_source(context, glow);
+    cairo_paint(context);
+    cairo_pattern_destroy(glow);
+    cairo_restore(context);
 
     DrawController(context, pad, true);
     DrawWordLines(context, art.label, 8, height - 32, width - 16, 23, 0, kWhiteInk, true);

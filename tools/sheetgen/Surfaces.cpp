@@ -196,7 +196,7 @@ void DrawBackground(cairo_t* context, const SpriteArt&, int width, int height) {
     cairo_fill(context);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 24; ++column) {
-            const double x = 616 + column * 6 + (row % 2) * 3, y = 7 + row * 5;
+            const double x = 512 - 72 + column * 6 + (row % 2) * 3, y = 7 + row * 5;
             cairo_rectangle(context, x, y + 1, 2, 2);
             SetColour(context, Rgb(0xFFFFFF, 0.09));
             cairo_fill(context);
@@ -241,11 +241,9 @@ void DrawBackground(cairo_t* context, const SpriteArt&, int width, int height) {
     RoundedRectanglePath(context, panelX - 0.5, panelY - 0.5, panelW + 1, panelH + 1, 10.5);
     SetPen(context, 1.0, Rgb(0xFFFFFF, 0.05));
     cairo_stroke(context);
-    cairo_rectangle(context, 28, 292, 70, 2);
-    SetColour(context, Rgb(assetgen::kGreen));
-    cairo_fill(context);
-    cairo_rectangle(context, 98, 292, 352, 1);
-    SetColour(context, Rgb(0xFFFFFF, 0.08));
+    // A hairline under the title row.
+    cairo_rectangle(context, 28, 292, 422, 1);
+    SetColour(context, Rgb(0xFFFFFF, 0.07));
     cairo_fill(context);
 
     // The tray of the command buttons at the bottom right.
@@ -286,6 +284,21 @@ void DrawPalettePanel(cairo_t* context, const SpriteArt& art, int, int) {
     cairo_rectangle(context, 179, 128, 322, 1);
     SetColour(context, Rgb(0xFFFFFF, 0.08));
     cairo_fill(context);
+    // The cells lie in a sunken tray under the heading.
+    const double trayX = 142, trayY = 172, trayW = 338, trayH = 148;
+    RoundedRectanglePath(context, trayX, trayY, trayW, trayH, 10);
+    SetVerticalGradient(context, trayY, trayY + trayH, Rgb(0x0D0F11), Rgb(0x181B1E));
+    cairo_fill(context);
+    RoundedRectanglePath(context, trayX + 0.5, trayY + 0.5, trayW - 1, trayH - 1, 9.5);
+    SetPen(context, 1.0, Rgb(0x000000, 0.7));
+    cairo_stroke(context);
+    cairo_save(context);
+    cairo_rectangle(context, trayX, trayY + trayH / 2, trayW, trayH / 2 + 2);
+    cairo_clip(context);
+    RoundedRectanglePath(context, trayX - 0.5, trayY - 0.5, trayW + 1, trayH + 1, 10.5);
+    SetPen(context, 1.0, Rgb(0xFFFFFF, 0.09));
+    cairo_stroke(context);
+    cairo_restore(context);
     // A well under every palette cell.
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 5; ++column) {
