@@ -1,7 +1,9 @@
-// The firmware upgrade against the simulated controller: a whole upgrade, each failure, the signature clear.
+// The firmware upgrade against the simulated controller, and the one-at-a-time worker thread it runs on.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "AttachmentTestFixture.h"
 #include "controller/FirmwareImage.h"
@@ -157,6 +159,36 @@ TEST_F(FirmwareUpgrade, SignatureClearFailures) {
     statusLine = nullptr;
     EXPECT_FALSE(ClearSignatureAndReset());
     EXPECT_STREQ(statusLine, "ID clear - flash write error");
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkerThread, BodiesNeverOverlap) {
+    std::atomic<bool> firstRunning{true};
+    std::atomic<bool> releaseFirst{false};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> secondRan{false};
+    StartWorker([&] {
+        while (!releaseFirst) {
+            std::this_thread::yield();
+        }
+        firstRunning = false;
+    });
+    StartWorker([&] {
+        overlapped = firstRunning.load();
+        secondRan = true;
+    });
+    EXPECT_TRUE(WorkerRunning());
+    for (int i = 0; i < 1000 && !secondRan; ++i) {
+        std::this_thread::yield();
+    }
+    releaseFirst = true;
+    JoinWorker();
+    EXPECT_TRUE(secondRan);
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(WorkerRunning());
 }
 
 } // namespace
