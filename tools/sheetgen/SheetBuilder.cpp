@@ -77,10 +77,16 @@ assetgen::Surface BuildContactSheet(cairo_surface_t* sheet) {
         cairo_set_source_surface(cr, sheet, placement.x - rect.x, placement.y - rect.y);
         cairo_rectangle(cr, placement.x, placement.y, rect.w, rect.h);
         cairo_fill(cr);
-        const std::string label = std::to_string(placement.index);
-        assetgen::DrawFittedText(cr, assetgen::TextFace(true), label.c_str(), placement.x,
-                                 placement.y - kLabelHeight, 60, kLabelHeight - 3, 12, Rgb(0xFFFFFF),
+        // The index, and where the cell is wide enough, what the sprite shows.
+        const std::string index = std::to_string(placement.index);
+        assetgen::DrawFittedText(cr, assetgen::TextFace(true), index.c_str(), placement.x,
+                                 placement.y - kLabelHeight, 26, kLabelHeight - 3, 12, Rgb(0xFFFFFF),
                                  assetgen::Align::Left);
+        if (rect.w >= 90) {
+            assetgen::DrawFittedText(cr, assetgen::TextFace(false), SpriteTable()[placement.index].shows,
+                                     placement.x + 28, placement.y - kLabelHeight, rect.w - 28,
+                                     kLabelHeight - 3, 11, Rgb(0xE0E3E6), assetgen::Align::Left);
+        }
     }
     cairo_surface_flush(page.get());
     return page;
