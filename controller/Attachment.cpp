@@ -1,7 +1,6 @@
 // Attaching to the controller when it arrives and letting it go when it leaves.
 #include "controller/Attachment.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "controller/ConfigImage.h"

@@ -1,7 +1,6 @@
 // The configuration image in memory: checksum, validation, sealing, and reading it from the controller.
 #include "controller/ConfigImage.h"
 
-#include <algorithm>
 
 #include "controller/ComboSelection.h"
 #include "core/ByteOrder.h"
