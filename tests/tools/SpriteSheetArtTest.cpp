@@ -227,4 +227,59 @@ TEST(SpriteSheetArt, WordsStayInsideTheirRectangles) {
     }
 }
 
+// Whether the sprite shows the same picture as the controller's own RGBA picture (4 bytes a pixel, red
+// first). Colours of nearly clear pixels are not compared: premultiplied storage rounds them.
+int DifferingPixels(const Sheet& sheet, int sprite, const std::uint8_t* picture) {
+    const data::SpriteRect& rect = data::kSpriteRects[sprite];
+    int differing = 0;
+    for (int y = 0; y < rect.h; ++y) {
+        for (int x = 0; x < rect.w; ++x) {
+            const Pixel pixel = sheet.In(sprite, x, y);
+            const std::uint8_t* other = picture + 4 * (y * rect.w + x);
+            const auto near = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+            bool same = near(pixel.alpha, other[3]);
+            if (same && pixel.alpha >= 32) {
+                same = near(pixel.red, other[0]) && near(pixel.green, other[1]) && near(pixel.blue, other[2]);
+            }
+            differing += !same;
+        }
+    }
+    return differing;
+}
+
+TEST(SpriteSheetArt, TilesIconsAndBadgesMatchTheControllersOwnPictures) {
+    const Sheet& sheet = TheSheet();
+    ASSERT_TRUE(sheet.Loaded()) << IMG_GetError();
+    // Slot tile sprites by icon colour, and the palette icon sprites by feature id, as the screens use them.
+    const int tileSprite[18] = {6, 14, 18, 20, 22, 24, 8, 34, 12, 0, 2, 30, 10, 16, 26, 28, 4, 32};
+    const int iconSprite[10] = {77, 89, 81, 85, 83, 92, 87, 75, 79, 73};
+    const int badgeSprite[5] = {69, 71, 91, 70, 72};
+    constexpr int kTileBytes = 54 * 54 * 4, kBadgeBytes = 24 * 24 * 4;
+    ASSERT_EQ(data::SlotTilesNormal().size(), 18u * kTileBytes);
+    ASSERT_EQ(data::SlotTilesHighlighted().size(), 18u * kTileBytes);
+    ASSERT_EQ(data::FeatureIcons().size(), 10u * kTileBytes);
+    ASSERT_EQ(data::BadgeOverlays().size(), 5u * kBadgeBytes);
+    for (int colour = 0; colour < 18; ++colour) {
+        EXPECT_EQ(
+            DifferingPixels(sheet, tileSprite[colour], data::SlotTilesNormal().data() + colour * kTileBytes),
+            0)
+            << "tile of colour " << colour;
+        EXPECT_EQ(DifferingPixels(sheet, tileSprite[colour] + 1,
+                                  data::SlotTilesHighlighted().data() + colour * kTileBytes),
+                  0)
+            << "highlighted tile of colour " << colour;
+    }
+    for (int feature = 0; feature < 10; ++feature) {
+        EXPECT_EQ(
+            DifferingPixels(sheet, iconSprite[feature], data::FeatureIcons().data() + feature * kTileBytes),
+            0)
+            << "icon of feature " << feature;
+    }
+    for (int badge = 0; badge < 5; ++badge) {
+        EXPECT_EQ(
+            DifferingPixels(sheet, badgeSprite[badge], data::BadgeOverlays().data() + badge * kBadgeBytes), 0)
+            << "badge " << badge;
+    }
+}
+
 } // namespace
