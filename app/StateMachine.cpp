@@ -8,7 +8,7 @@
 //   FLASH_WRITE_START          starts the writer thread (-> FLASH_WRITE_WAIT)
 //   FLASH_WRITE_WAIT           waits for the writer, then resumeState
 //   FIRMWARE_INITIALISE        clears the signature and resets, or starts the firmware worker
-//   FIRMWARE_UPDATE            waits for the controller to leave and the worker to succeed;
+//   FIRMWARE_UPDATE            waits until the controller has left and the worker has succeeded;
 //                              after a failed worker has ended: UPDATE_ERROR
 //   FIRMWARE_FINAL_NOTIFICATION waits for the controller to return, then writes the defaults in full
 //   UPDATE_ERROR               error picture; the close button and Escape end the program
@@ -36,6 +36,9 @@ bool menuCloseLatch = false;
 bool firmwareJustUpdated = false;
 
 namespace {
+
+// The controller left after the firmware worker began (not the reset that clears the signature).
+bool controllerLeftDuringUpgrade = false;
 
 constexpr int kFadeFrames = 30;
 constexpr const char* kResettingTitle = "Controller resetting please wait!";
@@ -77,6 +80,7 @@ void stepFullUpdateWait() {
 }
 
 void stepFirmwareInitialise() {
+    controllerLeftDuringUpgrade = false;
     firmwareWorkerRunning = true;
     progressPercent = 0;
     statusLine = nullptr;
@@ -96,19 +100,18 @@ void stepFirmwareInitialise() {
 }
 
 void stepFirmwareUpdate() {
-    // A worker that failed leaves firmwareWorkerRunning set and shows its reason until it ends; then the
-    // player is given the error picture and a way out, as nothing more can happen in this state.
-    const bool workerFailed = firmwareWorkerRunning && !autoUpgradeOnAttach && !WorkerRunning();
-    if (controllerPresent) {
-        if (workerFailed) {
-            currentState = STATE_UPDATE_ERROR;
-        }
+    if (!controllerPresent) {
+        statusLine = "";
+    }
+    // The upgraded controller may already be back by the time the worker reports success, so its leaving
+    // is remembered rather than looked for in the same frame.
+    if (!firmwareWorkerRunning && controllerLeftDuringUpgrade) {
+        currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
         return;
     }
-    statusLine = "";
-    if (!firmwareWorkerRunning) {
-        currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
-    } else if (workerFailed) {
+    // A worker that failed leaves firmwareWorkerRunning set and shows its reason until it ends; then the
+    // player is given the error picture and a way out, as nothing more can happen in this state.
+    if (firmwareWorkerRunning && !autoUpgradeOnAttach && !WorkerRunning()) {
         currentState = STATE_UPDATE_ERROR;
     }
 }
@@ -289,6 +292,9 @@ void controllerArrived() {
 
 void controllerLeft() {
     const AppState state = currentState;
+    if (state == STATE_FIRMWARE_UPDATE && !autoUpgradeOnAttach) {
+        controllerLeftDuringUpgrade = true;
+    }
     if (state == STATE_WAITING || state >= STATE_FIRMWARE_INITIALISE) {
         return;
     }
@@ -323,4 +329,5 @@ void ResetStateMachine() {
     previousButtons = 0;
     menuCloseLatch = false;
     firmwareJustUpdated = false;
+    controllerLeftDuringUpgrade = false;
 }

@@ -1,9 +1,13 @@
 // The demo: the tool with a simulated controller, which plugs in shortly after start; F9 unplugs and
 // replugs it. Its arrivals and removals reach the tool as the device notices a real controller's would.
+// The controller runs the firmware before the carried one, so the demo also shows the upgrade, and it
+// answers at the pace of a real USB endpoint, so progress can be watched.
 #include <memory>
 
 #include "app/Application.h"
 #include "controller/ConfigImage.h"
+#include "core/ByteOrder.h"
+#include "core/SharedState.h"
 #include "platform/SdlDesktop.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
@@ -34,9 +38,13 @@ void demoFrame(HGE*, int key) {
     }
 }
 
-// A controller fresh from the factory holds the default configuration, written as the tool writes it.
+constexpr int kDemoFirmwareVersion = 0x0232;
+
+// A controller fresh from the factory holds the default configuration made for its firmware, written as the
+// tool writes it.
 void programFactoryConfiguration(sim::SimulatedController& controller) {
     ConfigImage image = defaultConfig;
+    core::WriteLe16(image.data(), kFirmwareVersionOffset, kDemoFirmwareVersion);
     SealConfig(image);
     controller.LoadFlash(kConfigFlashOffset, image.data(), image.size());
 }
@@ -46,6 +54,10 @@ void programFactoryConfiguration(sim::SimulatedController& controller) {
 int main() {
     sim::ControllerSetup setup;
     setup.comeback = sim::Comeback::AfterDelay;
+    setup.firmwareVersion = kDemoFirmwareVersion;
+    setup.oldFirmwareVersion = kDemoFirmwareVersion;
+    setup.upgradedFirmwareVersion = bundledFirmwareVersion;
+    setup.timingModel = true;
     demoController = std::make_shared<sim::SimulatedController>(setup);
     programFactoryConfiguration(*demoController);
     demoController->Unplug();
