@@ -38,8 +38,15 @@ void SetComboLookup(ComboLookup lookup) {
     comboLookup = lookup;
 }
 
-void ResolveSelectedCombos() {
+bool ResolveSelectedCombos() {
     const int count = std::clamp(selectedCount, 0, kMaxSequences);
+    if (comboLookup == nullptr) {
+        for (int entry = 0; entry < count; ++entry) {
+            if (!EntryComplete(entry)) {
+                return false;
+            }
+        }
+    }
     int kept = 0;
     std::size_t bytes = 0;
     for (int entry = 0; entry < count; ++entry) {
@@ -48,8 +55,7 @@ void ResolveSelectedCombos() {
             const std::uint8_t* data = nullptr;
             const char* name = nullptr;
             const char* gameName = nullptr;
-            if (comboLookup == nullptr || !comboLookup(selectedIds[entry], length, data, name, gameName) ||
-                data == nullptr || name == nullptr || gameName == nullptr) {
+            if (!comboLookup(selectedIds[entry], length, data, name, gameName) || data == nullptr || name == nullptr || gameName == nullptr) {
                 continue;
             }
             selectedLengths[entry] = length;
@@ -67,6 +73,7 @@ void ResolveSelectedCombos() {
         ClearEntry(entry);
     }
     selectedCount = kept;
+    return true;
 }
 
 void buildComboBlock() {

@@ -10,9 +10,11 @@ using ComboLookup = bool (*)(std::uint32_t id, std::uint32_t& length, const std:
 void SetComboLookup(ComboLookup lookup);
 
 // A selection restored from the controller knows only ids. Fills the length, sequence and names of every
-// entry that lacks them from the lookup and drops the entries it cannot fill, or whose sequence would not
-// fit in the block, keeping the order of the rest. Afterwards every entry carries its sequence and names.
-void ResolveSelectedCombos();
+// entry that lacks them from the lookup and drops the entries the library does not hold, or whose sequence
+// would not fit in the block, keeping the order of the rest; afterwards every entry carries its sequence and
+// names. Without a lookup nothing can be completed: an incomplete selection is then left as it is and the
+// result is false, because writing it would replace the controller's sequences with empty entries.
+bool ResolveSelectedCombos();
 
 // Fills comboBlock from the selection: directory entries, then the sequences packed in selection order.
 void buildComboBlock();

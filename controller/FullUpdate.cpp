@@ -15,6 +15,7 @@
 #include "controller/ScreenPictures.h"
 #include "controller/WorkerThread.h"
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "core/SharedState.h"
 #include "core/UiThread.h"
 #include "device/Commands.h"
@@ -33,6 +34,9 @@ constexpr const char* kSlotStatusLines[kSlotCount] = {"Uploading Feature 1", "Up
 // Set by UploadSlot for the parts that follow the slot pictures; worker thread only.
 bool comboPending = false;
 bool customPending = false;
+// The selection could not be completed (no combo library): the combo areas are left as the controller has
+// them. Set before the upload starts; worker thread only.
+bool comboDataKept = false;
 
 std::atomic<StatusLineListener> statusLineListener{nullptr};
 
@@ -111,7 +115,7 @@ int UploadSize() {
         if (feature == kCustomImageFeature) {
             total += static_cast<int>(kCustomPictureBytes);
         }
-        if (feature == kComboSequencesFeature) {
+        if (feature == kComboSequencesFeature && !comboDataKept) {
             total +=
                 static_cast<int>(kComboBlockSize) + static_cast<int>(kComboNameBlockBytes) * ComboCount();
         }
@@ -154,7 +158,7 @@ bool UploadFeatureData(device::ControllerLink& link) {
     }
     // A failed erase of the combo areas or the custom picture area skips that write: the controller keeps
     // what it had there, and everything else still goes out.
-    if (comboPending) {
+    if (comboPending && !comboDataKept) {
         SetStatus("Uploading Combo Sequence Data");
         buildComboBlock();
         if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize) &&
@@ -179,8 +183,9 @@ bool UploadFeatureData(device::ControllerLink& link) {
 void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
     progressPercent = 0;
     SetStatus("Initialising Controller Update");
-    if (AnyChangedSlotHolds(kComboSequencesFeature)) {
-        ResolveSelectedCombos();
+    comboDataKept = AnyChangedSlotHolds(kComboSequencesFeature) && !ResolveSelectedCombos();
+    if (comboDataKept) {
+        core::LogLine("Combo sequences kept: the selection holds combos the tool cannot look up");
     }
     const int total = UploadSize();
     bool ok = link != nullptr;
@@ -223,5 +228,6 @@ void SetStatusLineListener(StatusLineListener listener) {
 void ResetFullUpdateState() {
     comboPending = false;
     customPending = false;
+    comboDataKept = false;
     statusLineListener = nullptr;
 }

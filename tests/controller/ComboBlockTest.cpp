@@ -147,14 +147,15 @@ TEST_F(ComboBlockTest, ResolutionKeepsCompleteEntriesAndNeedsALookup) {
     selectedIds[1] = 4; // only an id
     selectedCount = 2;
 
-    ResolveSelectedCombos(); // no lookup installed: the id cannot be completed
-    ASSERT_EQ(selectedCount, 1);
-    EXPECT_EQ(selectedData[0], chosen.sequence.data());
+    EXPECT_FALSE(ResolveSelectedCombos()) << "no lookup installed: the id cannot be completed";
+    ASSERT_EQ(selectedCount, 2) << "and the selection is kept for a later write";
+    EXPECT_EQ(selectedIds[1], 4u);
 
     SetComboLookup(LookUp);
-    ResolveSelectedCombos();
-    EXPECT_EQ(selectedCount, 1);
-    EXPECT_EQ(lookups, 0) << "a complete entry is never looked up again";
+    EXPECT_TRUE(ResolveSelectedCombos());
+    ASSERT_EQ(selectedCount, 1) << "the library does not hold id 4";
+    EXPECT_EQ(selectedData[0], chosen.sequence.data());
+    EXPECT_EQ(lookups, 1) << "only the incomplete entry is looked up";
 }
 
 TEST_F(ComboBlockTest, ResolvedSequencesBeyondTheCapacityAreDropped) {

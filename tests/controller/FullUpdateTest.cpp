@@ -583,6 +583,25 @@ TEST_F(FullUpdateTest, RestoredIdsAreLookedUpAndTheirNamesRewritten) {
     EXPECT_EQ(link->percent, 100);
 }
 
+TEST_F(FullUpdateTest, RestoredIdsWithoutALibraryLeaveTheControllersCombosAlone) {
+    std::vector<std::uint8_t> stored(kComboBlockSize, 0x00);
+    core::WriteLe32(stored.data(), 0, 0x275090);
+    core::WriteLe16(stored.data(), 4, 20);
+    core::WriteLe16(stored.data(), 6, 7);
+    controller->LoadFlash(kComboFlashOffset, stored.data(), stored.size());
+    selectedCount = 1;
+    selectedIds[0] = 7;
+    ChangeSlots({kCombos});
+    FullUpdateWorker(link);
+    ExpectCompleted();
+
+    EXPECT_EQ(controller->Flash(kComboFlashOffset, kComboBlockSize), stored);
+    EXPECT_TRUE(WritesBetween(kComboFlashOffset, kComboFlashOffset + kComboBlockSize).empty());
+    EXPECT_TRUE(AllErased(controller->Flash(ComboNamesFlashOffset(0), kComboNameBlockBytes)));
+    EXPECT_EQ(selectedCount, 1) << "the restored selection is kept";
+    EXPECT_EQ(link->percent, 100) << "the progress total leaves out the parts that are not written";
+}
+
 // Through the state machine's entry point, on the worker thread, with the link attachment holds.
 class AttachedFullUpdateTest : public FullUpdateTest {
 protected:
