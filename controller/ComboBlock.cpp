@@ -55,7 +55,8 @@ bool ResolveSelectedCombos() {
             const std::uint8_t* data = nullptr;
             const char* name = nullptr;
             const char* gameName = nullptr;
-            if (!comboLookup(selectedIds[entry], length, data, name, gameName) || data == nullptr || name == nullptr || gameName == nullptr) {
+            if (!comboLookup(selectedIds[entry], length, data, name, gameName) || data == nullptr ||
+                name == nullptr || gameName == nullptr) {
                 continue;
             }
             selectedLengths[entry] = length;
