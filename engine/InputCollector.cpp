@@ -9,6 +9,26 @@ InputCollector::InputCollector(int windowWidth, int windowHeight)
 void InputCollector::BeginFrame() {
     input.key = 0;
     input.wheel = 0;
+    StartFrame(left, input.leftButton);
+    StartFrame(right, input.rightButton);
+}
+
+void InputCollector::StartFrame(ButtonLatch& latch, bool& reported) {
+    latch.pressedThisFrame = false;
+    reported = latch.down;
+}
+
+void InputCollector::Press(ButtonLatch& latch, bool& reported) {
+    latch.down = true;
+    latch.pressedThisFrame = true;
+    reported = true;
+}
+
+void InputCollector::Release(ButtonLatch& latch, bool& reported) {
+    latch.down = false;
+    if (!latch.pressedThisFrame) {
+        reported = false;
+    }
 }
 
 void InputCollector::UpdateMouseOver() {
@@ -27,11 +47,11 @@ void InputCollector::Handle(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        auto apply = event.type == SDL_MOUSEBUTTONDOWN ? Press : Release;
         if (event.button.button == SDL_BUTTON_LEFT) {
-            input.leftButton = down;
+            apply(left, input.leftButton);
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
-            input.rightButton = down;
+            apply(right, input.rightButton);
         }
         input.mouseX = static_cast<float>(event.button.x);
         input.mouseY = static_cast<float>(event.button.y);
@@ -71,6 +91,8 @@ void InputCollector::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A release that happens in another window (a message box) never reaches us.
             focused = false;
+            left = ButtonLatch{};
+            right = ButtonLatch{};
             input.leftButton = false;
             input.rightButton = false;
             break;

@@ -11,7 +11,8 @@ class InputCollector {
 public:
     InputCollector(int windowWidth, int windowHeight);
 
-    // Starts a frame: presses and wheel notches are counted anew, position and buttons carry over.
+    // Starts a frame: presses and wheel notches are counted anew, position and buttons carry over, and a
+    // release held back from the last frame takes effect.
     void BeginFrame();
     void Handle(const SDL_Event& event);
 
@@ -19,12 +20,24 @@ public:
     bool HasFocus() const { return focused; }
 
 private:
+    // A button pressed during a frame reads as held for that frame even when it was released again before
+    // the frame read its input (a touchpad tap, a very fast click); the release shows in the next frame.
+    struct ButtonLatch {
+        bool down = false; // the button's actual state
+        bool pressedThisFrame = false;
+    };
+
     void UpdateMouseOver();
+    static void StartFrame(ButtonLatch& latch, bool& reported);
+    static void Press(ButtonLatch& latch, bool& reported);
+    static void Release(ButtonLatch& latch, bool& reported);
 
     int width;
     int height;
     bool pointerInWindow = false;
     bool focused = true;
+    ButtonLatch left;
+    ButtonLatch right;
     hgeFrameInput input;
 };
 

@@ -1,6 +1,8 @@
 // The window backend: SDL events folded into the frame's input, and the borderless window itself.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <SDL.h>
 
 #include "core/Log.h"
@@ -74,6 +76,50 @@ TEST(InputCollector, ButtonsAreLevelsAndLoseFocusWithTheWindow) {
     collector.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_FALSE(collector.Input().leftButton);
     EXPECT_FALSE(collector.HasFocus());
+}
+
+// What a frame reads after its events: a press seen in a frame holds that frame, however short it was.
+TEST(InputCollector, APressShowsForAtLeastTheFrameItHappenedIn) {
+    const SDL_Event leftDown = Button(SDL_BUTTON_LEFT, true);
+    const SDL_Event leftUp = Button(SDL_BUTTON_LEFT, false);
+    const SDL_Event rightDown = Button(SDL_BUTTON_RIGHT, true);
+    const SDL_Event rightUp = Button(SDL_BUTTON_RIGHT, false);
+    const SDL_Event focusLost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    struct Frame {
+        std::vector<SDL_Event> events;
+        bool left;
+        bool right;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"tap inside one frame", {{{leftDown, leftUp}, true, false}, {{}, false, false}}},
+        {"right tap inside one frame", {{{rightDown, rightUp}, false, true}, {{}, false, false}}},
+        {"press, release next frame",
+         {{{leftDown}, true, false}, {{leftUp}, false, false}, {{}, false, false}}},
+        {"tap while held from before",
+         {{{leftDown}, true, false}, {{leftUp, leftDown, leftUp}, true, false}, {{}, false, false}}},
+        {"tap, press again", {{{leftDown, leftUp, leftDown}, true, false}, {{}, true, false}}},
+        {"focus lost after a tap", {{{leftDown, leftUp, focusLost}, false, false}, {{}, false, false}}},
+        {"focus lost while held",
+         {{{leftDown, rightDown}, true, true}, {{focusLost}, false, false}, {{}, false, false}}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        engine::InputCollector collector(1024, 600);
+        for (std::size_t index = 0; index < testCase.frames.size(); ++index) {
+            SCOPED_TRACE(index);
+            const Frame& frame = testCase.frames[index];
+            collector.BeginFrame();
+            for (const SDL_Event& event : frame.events) {
+                collector.Handle(event);
+            }
+            EXPECT_EQ(collector.Input().leftButton, frame.left);
+            EXPECT_EQ(collector.Input().rightButton, frame.right);
+        }
+    }
 }
 
 TEST(InputCollector, KeysAndWheelLastOneFrame) {
