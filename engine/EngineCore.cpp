@@ -268,8 +268,10 @@ void EngineCore::Gfx_EndScene() {
 }
 
 // Lines are plotted here rather than by the renderer so that every backend covers the same pixels: from
-// the first end point to the second, both included, one pixel per step of the longer axis. The depth is
-// accepted and not used: drawing order decides.
+// the first end point up to the second, which is left out, one pixel per step of the longer axis. Leaving
+// the end out lets lines joined end to start (an outline) cover each pixel once, so translucent joins do
+// not blend twice; a line from a point to itself draws nothing. The depth is accepted and not used:
+// drawing order decides.
 void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color, float) {
     if (renderer == nullptr) {
         return;
@@ -283,12 +285,9 @@ void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
     const int stepX = x < endX ? 1 : -1;
     const int stepY = y < endY ? 1 : -1;
     std::vector<SDL_Point> points;
-    points.reserve(static_cast<std::size_t>(std::max(deltaX, -deltaY)) + 1);
-    for (int error = deltaX + deltaY;;) {
+    points.reserve(static_cast<std::size_t>(std::max(deltaX, -deltaY)));
+    for (int error = deltaX + deltaY; x != endX || y != endY;) {
         points.push_back(SDL_Point{x, y});
-        if (x == endX && y == endY) {
-            break;
-        }
         const int doubled = 2 * error;
         if (doubled >= deltaY) {
             error += deltaY;
@@ -298,6 +297,9 @@ void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
             error += deltaX;
             y += stepY;
         }
+    }
+    if (points.empty()) {
+        return;
     }
     SDL_Color colour = ColourOf(color);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

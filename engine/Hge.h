@@ -101,7 +101,8 @@ public:
 
     virtual bool Gfx_BeginScene(HTEXTURE target = 0) = 0;
     virtual void Gfx_EndScene() = 0;
-    // A line covers both end points and one pixel per step along its longer axis, alike on both backends.
+    // A line covers its first end point, not its last, and one pixel per step along its longer axis, alike
+    // on both backends; from a point to itself it covers nothing.
     virtual void Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color = 0xFFFFFFFF,
                                 float z = 0.5f) = 0;
     // Corners at whole pixels (x, y) and (x + w, y + h) cover columns x to x + w - 1 and rows y to y + h - 1;

@@ -81,7 +81,10 @@ void DrawSpriteStretched(int index, int x, int y, int w, int h, int alpha);
 // A negative width or height extends the rectangle left or up from x or y.
 void FillRect(int x, int y, int w, int h, std::uint32_t argb);
 // Top, right, bottom and left lines; the left line runs one pixel past the top so that the corner closes.
+// As each line leaves out its end point, exactly the outline x..x + w by y..y + h is covered, each pixel
+// once but the top-left corner, which the top and left lines share; w = h = 0 gives the one pixel (x, y).
 void DrawRect(int x, int y, int w, int h, std::uint32_t argb);
+// From (x1, y1) up to (x2, y2), which is left out.
 void DrawLine(int x1, int y1, int x2, int y2, std::uint32_t argb);
 // A 9-slice frame of outer size w x h: corners at natural size, edges and centre stretched. A middle
 // narrower than nothing is drawn 1 pixel wide (or high).

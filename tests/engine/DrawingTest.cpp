@@ -156,14 +156,16 @@ struct LineCase {
     std::vector<std::pair<int, int>> covered;
 };
 
-TEST_F(DrawingTest, LinesCoverBothEndPoints) {
+TEST_F(DrawingTest, LinesCoverTheirStartAndLeaveOutTheirEnd) {
     const LineCase cases[] = {
-        {10, 10, 14, 10, {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}}},
-        {14, 10, 10, 10, {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}}},
-        {20, 5, 20, 8, {{20, 5}, {20, 6}, {20, 7}, {20, 8}}},
-        {20, 8, 20, 7, {{20, 7}, {20, 8}}}, // one pixel past the start, as a rectangle's closing edge does
-        {30, 30, 33, 33, {{30, 30}, {31, 31}, {32, 32}, {33, 33}}},
-        {40, 40, 40, 40, {{40, 40}}},
+        {10, 10, 14, 10, {{10, 10}, {11, 10}, {12, 10}, {13, 10}}},
+        {14, 10, 10, 10, {{14, 10}, {13, 10}, {12, 10}, {11, 10}}},
+        {20, 5, 20, 8, {{20, 5}, {20, 6}, {20, 7}}},
+        {20, 8, 20, 7, {{20, 8}}}, // one step: the start alone, as a rectangle's closing edge needs
+        {30, 30, 33, 33, {{30, 30}, {31, 31}, {32, 32}}},
+        {33, 33, 30, 30, {{33, 33}, {32, 32}, {31, 31}}},
+        {40, 40, 43, 41, {{40, 40}, {41, 40}, {42, 41}}},
+        {40, 40, 40, 40, {}}, // a point to itself draws nothing
     };
     for (const LineCase& test : cases) {
         SCOPED_TRACE(testing::Message()
@@ -186,10 +188,16 @@ TEST_F(DrawingTest, LinesCoverBothEndPoints) {
 
 TEST_F(DrawingTest, TranslucentLineBlendsEachPixelOnce) {
     ClearScreen();
+    // Two lines joined end to start, as an outline's edges are: the shared corner blends once.
     engine->Gfx_RenderLine(0, 0, 9, 0, 0x80FFFFFF);
+    engine->Gfx_RenderLine(9, 0, 9, 5, 0x80FFFFFF);
     for (int x = 0; x < 10; ++x) {
         EXPECT_NEAR(headless->ReadPixel(x, 0) & 0xFF, 0x80, 1) << "at " << x;
     }
+    for (int y = 1; y < 5; ++y) {
+        EXPECT_NEAR(headless->ReadPixel(9, y) & 0xFF, 0x80, 1) << "at " << y;
+    }
+    EXPECT_EQ(headless->ReadPixel(9, 5), 0xFF000000u);
 }
 
 TEST_F(DrawingTest, NothingClearsTheScreenBetweenFrames) {

@@ -111,30 +111,33 @@ TEST_F(DrawingTest, NegativeSizesFillTheMirroredRectangle) {
     }
 }
 
-TEST_F(DrawingTest, RectangleOutlineClosesItsTopLeftCorner) {
-    RenderFrame([] {
-        DrawRect(10, 10, 4, 3, kWhite);
-        DrawRect(30, 30, 0, 0, kWhite);
-    });
-    for (int x = 10; x <= 14; ++x) {
-        EXPECT_EQ(Pixel(x, 10), kWhite) << "top " << x;
-        EXPECT_EQ(Pixel(x, 13), kWhite) << "bottom " << x;
+TEST_F(DrawingTest, RectangleOutlineCoversExactlyItsOutline) {
+    // Half-transparent white over black: a pixel blended once reads 0x80 in every channel, twice about
+    // 0xBF. The left line's last step, which closes the corner, lands on the top line's first pixel, so
+    // that one corner blends twice; an empty rectangle is that step alone.
+    constexpr std::uint32_t kHalfWhite = 0x80FFFFFF;
+    struct Case {
+        int x, y, w, h;
+    };
+    for (const Case& c : {Case{10, 10, 4, 3}, Case{40, 20, 1, 1}, Case{30, 30, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.w << ", " << c.h);
+        RenderFrame([&] { DrawRect(c.x, c.y, c.w, c.h, kHalfWhite); });
+        for (int y = c.y - 2; y <= c.y + c.h + 2; ++y) {
+            for (int x = c.x - 2; x <= c.x + c.w + 2; ++x) {
+                const bool inBox = x >= c.x && x <= c.x + c.w && y >= c.y && y <= c.y + c.h;
+                const bool onOutline = inBox && (x == c.x || x == c.x + c.w || y == c.y || y == c.y + c.h);
+                const bool closingCorner = x == c.x && y == c.y && c.w > 0;
+                const std::uint32_t red = (Pixel(x, y) >> 16) & 0xFF;
+                if (!onOutline) {
+                    EXPECT_EQ(Pixel(x, y), kBackground) << "at " << x << ", " << y;
+                } else if (closingCorner) {
+                    EXPECT_NEAR(red, 0xBFu, 1u) << "at " << x << ", " << y;
+                } else {
+                    EXPECT_NEAR(red, 0x80u, 1u) << "at " << x << ", " << y;
+                }
+            }
+        }
     }
-    for (int y = 10; y <= 13; ++y) {
-        EXPECT_EQ(Pixel(10, y), kWhite) << "left " << y;
-        EXPECT_EQ(Pixel(14, y), kWhite) << "right " << y;
-    }
-    EXPECT_EQ(Pixel(10, 9), kWhite); // one past the top
-    EXPECT_EQ(Pixel(14, 9), kBackground);
-    EXPECT_EQ(Pixel(12, 11), kBackground);
-    EXPECT_EQ(Pixel(15, 10), kBackground);
-
-    // An empty rectangle still draws its left line from y to y - 1.
-    EXPECT_EQ(Pixel(30, 30), kWhite);
-    EXPECT_EQ(Pixel(30, 29), kWhite);
-    EXPECT_EQ(Pixel(30, 28), kBackground);
-    EXPECT_EQ(Pixel(31, 30), kBackground);
-    EXPECT_EQ(Pixel(30, 31), kBackground);
 }
 
 TEST_F(DrawingTest, FramePlacesItsNineSlices) {
