@@ -11,9 +11,10 @@ inline constexpr int kUIEventWheelUp = 0x10;   // added to 2 or 3
 inline constexpr int kUIEventWheelDown = 0x20; // added to 2 or 3
 
 inline constexpr int kUIEventWheelMask = kUIEventWheelUp | kUIEventWheelDown;
-// The button part of an event: a release still counts as one when the wheel moved in the same frame.
-inline constexpr int UIEventButtons(int type) {
-    return type & ~kUIEventWheelMask;
+// The event a widget acts on: a release still counts as one when the wheel moved in the same frame; any
+// other event keeps its wheel bits, so a wheel move over a widget is not a plain pointer move.
+inline constexpr int UIEventKind(int type) {
+    return (type & ~kUIEventWheelMask) == kUIEventReleased ? kUIEventReleased : type;
 }
 
 // The event a callback receives when its widget was clicked or changed.

@@ -24,7 +24,7 @@ bool UIButton::HandleInput(int type, int eventX, int eventY) {
         return false;
     }
     if (normalSprite.Contains(eventX, eventY)) {
-        switch (UIEventButtons(type)) {
+        switch (UIEventKind(type)) {
         case kUIEventHeld:
             if (!pressed) {
                 normalSprite.hidden = true;

@@ -21,7 +21,7 @@ bool UICheck::HandleInput(int type, int eventX, int eventY) {
         return false;
     }
     if (uncheckedSprite.Contains(eventX, eventY)) {
-        switch (UIEventButtons(type)) {
+        switch (UIEventKind(type)) {
         case kUIEventHeld:
             checkedSprite.hidden = false;
             uncheckedSprite.hidden = hoverSprite.hidden = hoverCheckedSprite.hidden = true;

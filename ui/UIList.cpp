@@ -205,7 +205,7 @@ bool UIList::HandleInput(int type, int eventX, int eventY) {
     if (dragging) {
         thumbOffset = dragAnchor + dy;
         ScrollFromThumb();
-        if (UIEventButtons(type) == kUIEventReleased) {
+        if (UIEventKind(type) == kUIEventReleased) {
             if (owner != nullptr && owner->capturedChild == this) {
                 owner->capturedChild = nullptr;
             }

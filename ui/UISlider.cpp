@@ -50,7 +50,7 @@ bool UISlider::HandleInput(int type, int eventX, int eventY) {
         return false;
     }
     SetKnobPixel(std::clamp(eventX - x, 0, std::max(range, 0)));
-    if (UIEventButtons(type) == kUIEventReleased) {
+    if (UIEventKind(type) == kUIEventReleased) {
         if (owner != nullptr && owner->capturedChild == this) {
             owner->capturedChild = nullptr;
         }

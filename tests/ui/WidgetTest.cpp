@@ -148,7 +148,9 @@ TEST_F(WidgetTest, ButtonClicksOnlyOnPressAndReleaseInside) {
          {{H, 110, 60, true}, {R | kUIEventWheelDown, 110, 60, true}},
          Look::Normal,
          1},
-        {"wheel alone", {{N | kUIEventWheelUp, 110, 60, false}}, Look::Hover, 0},
+        // A wheel move is not a pointer move: the look stays as it was.
+        {"wheel alone", {{N | kUIEventWheelUp, 110, 60, false}}, Look::Normal, 0},
+        {"hover, then wheel", {{N, 110, 60, false}, {N | kUIEventWheelDown, 110, 60, false}}, Look::Hover, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +264,19 @@ TEST_F(WidgetTest, CheckBoxTogglesOnReleaseInside) {
          true,
          CheckLook::Checked,
          1},
+        {"release while the wheel turns",
+         false,
+         {{H, 205, 55, true}, {R | kUIEventWheelUp, 205, 55, true}},
+         true,
+         CheckLook::Checked,
+         1},
+        {"wheel alone", false, {{N | kUIEventWheelUp, 205, 55, false}}, false, CheckLook::Unchecked, 0},
+        {"hover when checked, then wheel",
+         true,
+         {{N, 205, 55, false}, {N | kUIEventWheelDown, 205, 55, false}},
+         true,
+         CheckLook::HoverChecked,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
