@@ -1,6 +1,7 @@
 // The 33 easing curves and the tween stepping along one of them.
 #include "ui/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -208,13 +209,14 @@ void Tween::Start(EaseFamily family, EaseMode mode, int frameCount, double start
     frames = frameCount;
     step = 0;
     clamp = clampToEnd;
-    delay = delayFrames;
+    // A negative delay means none: Next counts any other delay down to 0, and from below 0 it never would.
+    delay = std::max(delayFrames, 0);
     start = startValue;
     change = endValue - startValue;
 }
 
 double Tween::Next() {
-    if (delay > 0) {
+    if (delay != 0) {
         --delay;
         return start;
     }

@@ -119,6 +119,11 @@ TEST(TweenTest, DelayReturnsTheStartWithoutStepping) {
     EXPECT_EQ(tween.step, 0);
     EXPECT_EQ(tween.Next(), 12.5);
     EXPECT_EQ(tween.step, 1);
+
+    // A negative delay is none: the first call already steps.
+    tween.Start(EaseFamily::Linear, EaseMode::In, 4, 10.0, 20.0, false, -3);
+    EXPECT_EQ(tween.delay, 0);
+    EXPECT_EQ(tween.Next(), 12.5);
 }
 
 TEST(TweenTest, TweenOfNoFramesIsAtItsEnd) {
