@@ -16,25 +16,27 @@
 namespace {
 
 std::shared_ptr<device::ControllerLink> currentLink;
+// The link the last worker was given; it may be the current one, or one let go of since.
+std::weak_ptr<device::ControllerLink> workerLink;
 void (*arrivedHook)() = nullptr;
 void (*leftHook)() = nullptr;
 
-// Lets go of the current link without sending anything to it. A worker that still holds it sees every
-// further transfer fail, and the device closes when the worker lets go of its own reference.
+// While a worker runs on the current link, this thread sends nothing to it.
+bool LinkIsOurs() {
+    return currentLink && !(WorkerRunning() && workerLink.lock() == currentLink);
+}
+
+// Lets go of the current link. A worker that still holds it sees every further transfer fail, and the
+// device closes when the worker lets go of its own reference.
 void ReleaseLink() {
     if (!currentLink) {
         return;
     }
     currentLink->gone = true;
-    if (!WorkerRunning()) {
+    if (LinkIsOurs()) {
         device::CloseLink(*currentLink);
     }
     currentLink.reset();
-}
-
-// While a worker runs, the link may be its own: this thread then sends nothing to it.
-bool LinkIsOurs() {
-    return currentLink && !WorkerRunning();
 }
 
 void QuietenLink(device::ControllerLink& link) {
@@ -51,6 +53,11 @@ bool HoldsFirmwareSignature(device::ControllerLink& link) {
 } // namespace
 
 std::shared_ptr<device::ControllerLink> CurrentLink() {
+    return currentLink;
+}
+
+std::shared_ptr<device::ControllerLink> LinkForWorker() {
+    workerLink = currentLink;
     return currentLink;
 }
 
@@ -147,6 +154,7 @@ void SetAttachmentHooks(void (*controllerArrived)(), void (*controllerLeft)()) {
 
 void ResetAttachmentState() {
     ReleaseLink();
+    workerLink.reset();
     arrivedHook = nullptr;
     leftHook = nullptr;
 }

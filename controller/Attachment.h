@@ -8,6 +8,11 @@
 // The open link, or none. User-interface thread only; a worker keeps its own reference.
 std::shared_ptr<device::ControllerLink> CurrentLink();
 
+// The open link handed to a worker about to start: from then on this thread sends nothing to that link
+// while a worker runs, and it closes when the worker lets go. Another link opened meanwhile (the controller
+// back from its reset during the worker's last pause) stays this thread's own.
+std::shared_ptr<device::ControllerLink> LinkForWorker();
+
 // devicePath: the path an arrival notice names, or nullptr to search every HID interface.
 void AttachController(const char* devicePath);
 

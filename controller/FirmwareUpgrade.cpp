@@ -75,7 +75,7 @@ bool ClearSignatureAndReset() {
 void StartFirmwareUpgrade() {
     titleLine = "Updating Controller Firmware";
     currentState = STATE_FIRMWARE_UPDATE;
-    StartWorker([link = CurrentLink()] { FirmwareWorker(link); });
+    StartWorker([link = LinkForWorker()] { FirmwareWorker(link); });
 }
 
 void FirmwareWorker(std::shared_ptr<device::ControllerLink> link) {

@@ -101,7 +101,7 @@ void StartFullUpdate() {
     titleLine = kFullUpdateTitle;
     currentState = STATE_FLASH_WRITE_WAIT;
     writerBusy = true;
-    StartWorker([link = CurrentLink()] { FullUpdateWorker(link); });
+    StartWorker([link = LinkForWorker()] { FullUpdateWorker(link); });
 }
 
 int UploadSize() {

@@ -1,6 +1,8 @@
 // Attaching to the simulated controller: the reads, the flags they leave, and the ways attachment stops.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "AttachmentTestFixture.h"
 #include "controller/FirmwareImage.h"
 #include "device/Commands.h"
@@ -214,3 +216,26 @@ TEST_F(Attachment, DetachAndShutdown) {
 }
 
 } // namespace
+
+TEST_F(Attachment, ALinkOpenedWhileAWorkerHoldsTheOldOneIsThisThreadsOwn) {
+    LoadValidConfig(0x0233);
+    AttachController(nullptr);
+    std::promise<void> release;
+    StartWorker([link = LinkForWorker(), released = release.get_future().share()] { released.wait(); });
+
+    controller->ClearRequestLog();
+    DetachController();
+    EXPECT_TRUE(controller->Requests().empty()) << "the worker's link gets nothing from this thread";
+
+    // The controller is back (say, from its reset) while the worker still runs.
+    AttachController(nullptr);
+    ASSERT_TRUE(controllerPresent);
+    controller->ClearRequestLog();
+    DetachController();
+    const auto requests = controller->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].code, device::kCodeDisableInputReports);
+
+    release.set_value();
+    JoinWorker();
+}
