@@ -223,6 +223,9 @@ bool StartApplication(const ApplicationOptions& options) {
     controllerFirmwareVersion = 0;
     if (options.registerDeviceNotices) {
         resources.noticesRegistered = options.registerDeviceNotices(engine);
+        if (!resources.noticesRegistered) {
+            engine->System_Log("Notification failure");
+        }
     }
     AttachController(nullptr);
     return true;

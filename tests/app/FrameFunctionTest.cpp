@@ -2,6 +2,8 @@
 // the about box and the device notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ShellHarness.h"
 #include "app/Application.h"
 #include "app/StateMachine.h"
@@ -134,6 +136,16 @@ TEST(FrameFunction, TitleAndFirstLogLine) {
     const auto lines = core::CapturedLogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Application: " + title);
+}
+
+TEST(FrameFunction, RefusedDeviceNoticesAreLoggedAndTheToolRunsOn) {
+    ShellSetup setup = withoutController();
+    setup.registerDeviceNotices = [](HGE*) { return false; };
+    Shell shell(setup);
+    ASSERT_TRUE(shell.started());
+    const auto lines = core::CapturedLogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Notification failure"), lines.end());
+    EXPECT_FALSE(shell.Frames(5));
 }
 
 TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {

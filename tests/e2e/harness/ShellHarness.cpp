@@ -131,6 +131,7 @@ Shell::Shell(ShellSetup setup) {
     app::ApplicationOptions options;
     options.hidPort = port_.get();
     options.desktop = &desktop;
+    options.registerDeviceNotices = setup.registerDeviceNotices;
     started_ = app::StartApplication(options);
 }
 

@@ -57,6 +57,8 @@ struct ShellSetup {
     // The controller's flash holds the sealed default configuration, as a new controller's does.
     bool factoryConfiguration = true;
     sim::ControllerSetup controller;
+    // How the tool registers for device notices; none: the harness posts the simulator's notices itself.
+    bool (*registerDeviceNotices)(HGE* engine) = nullptr;
 };
 
 // Returns every subsystem the shell touches to its start-up values.
