@@ -14,6 +14,8 @@
 //   UPDATE_ERROR               error picture; the close button and Escape end the program
 #include "app/StateMachine.h"
 
+#include <algorithm>
+
 #include "app/MainScreen.h"
 #include "app/SlotMenu.h"
 #include "controller/ConfigImage.h"
@@ -200,8 +202,15 @@ void drawProgress() {
     }
 }
 
+// The frame is 460 wide at (282, 120), widened about the centre when the message's longest line would
+// stand out of it in the carried font.
 void drawUpdateError() {
-    DrawFrame(0, 282, 120, 460, 292, 255);
+    constexpr int kFrameWidth = 460;
+    constexpr int kTextMargin = 30;
+    const int textWidth =
+        editors::largeFont ? static_cast<int>(editors::largeFont->GetStringWidth(kUpgradeErrorText)) : 0;
+    const int width = std::max(kFrameWidth, textWidth + 2 * kTextMargin);
+    DrawFrame(0, (kScreenWidth - width) >> 1, 120, width, 292, 255);
     drawCentredText(editors::largeFont, 190, kUpgradeErrorText);
 }
 
