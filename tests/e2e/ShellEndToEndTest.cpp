@@ -2,10 +2,10 @@
 // slot menu, writes into the controller's flash, removal, and the firmware upgrade.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "ShellHarness.h"
+#include "ShellSteps.h"
 #include "app/MainScreen.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
@@ -17,44 +17,19 @@
 #include "editors/ScreenFonts.h"
 
 using editors::FeatureId;
+using harness::Attached;
+using harness::chooseMenuItem;
+using harness::featureCode;
+using harness::logged;
+using harness::menuRowTop;
+using harness::paletteCentre;
 using harness::Shell;
 using harness::ShellSetup;
+using harness::slotCentre;
 
 namespace {
 
 constexpr int kFadeFrames = 30;
-
-CellPosition centreOf(const CellPosition& cell) {
-    return {cell.x + 27, cell.y + 27};
-}
-CellPosition paletteCentre(FeatureId feature) {
-    return centreOf(kPaletteCells[feature]);
-}
-CellPosition slotCentre(int slot) {
-    return centreOf(kSlotCells[slot]);
-}
-
-int featureCode(FeatureId feature) {
-    return 200 + feature;
-}
-
-// The top of a menu item's row, as drawn.
-int menuRowTop(int item) {
-    const int lineHeight = static_cast<int>(editors::smallFont->GetHeight());
-    int top = menuY + 5;
-    for (int k = 0; k < item; ++k) {
-        top += menuItems[k].type == MENU_SEPARATOR ? 16 : lineHeight;
-    }
-    return top;
-}
-
-// Working main screen with the controller attached.
-struct Attached {
-    explicit Attached(ShellSetup setup = {}) : shell(setup) {
-        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
-    }
-    Shell shell;
-};
 
 std::vector<std::uint8_t> flashImage(Shell& shell) {
     return shell.controller().Flash(kConfigFlashOffset, kConfigSize);
@@ -64,19 +39,6 @@ std::vector<std::uint8_t> sealedCopyOfMemory() {
     ConfigImage image = controllerConfig;
     SealConfig(image);
     return {image.begin(), image.end()};
-}
-
-void chooseMenuItem(Shell& shell, int slot, int item) {
-    shell.RightPress(slotCentre(slot).x, slotCentre(slot).y);
-    ASSERT_TRUE(menuOpen);
-    shell.PointerAt(menuX + 30, menuRowTop(item) + 5);
-    shell.Frame();
-    shell.Click(menuX + 30, menuRowTop(item) + 5);
-}
-
-bool logged(const std::string& text) {
-    const auto lines = core::CapturedLogLines();
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
 } // namespace
