@@ -246,8 +246,11 @@ int workingInput() {
             if (hoverIndex >= 0 && hoverIndex < editors::kFeatureCount) {
                 beginDrag(static_cast<FeatureId>(hoverIndex));
                 taken = true;
-            } else if (hoverIndex >= kSlotHoverBase) {
-                openEditor(hoverIndex - kSlotHoverBase);
+            } else if (hoverIndex >= kSlotHoverBase && pressTaken == 0 &&
+                       !openEditor(hoverIndex - kSlotHoverBase)) {
+                // A slot that cannot be edited answers with a message and stays on this screen; its press
+                // is spent, so holding it on shows the message once, not once a frame.
+                taken = true;
             }
         }
     }

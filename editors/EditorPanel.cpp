@@ -97,7 +97,7 @@ void addCommandButtons(UIPanel& panel) {
     }
 }
 
-void openEditor(int slot) {
+bool openEditor(int slot) {
     editSlot = slot;
     const int code = SlotFeatureCode(slot);
     setCommandPanel(false);
@@ -107,7 +107,7 @@ void openEditor(int slot) {
         // Nothing can be edited: the screen goes back to work rather than stay half-open.
         setCommandPanel(true);
         currentState = STATE_WORKING;
-        return;
+        return false;
     }
     editFeature = static_cast<editors::FeatureId>(code - editors::kFirstFeatureCode);
     editorPressTaken = false;
@@ -118,6 +118,7 @@ void openEditor(int slot) {
     } else {
         buildStandardPanel();
     }
+    return true;
 }
 
 void buildStandardPanel() {

@@ -62,7 +62,9 @@ inline constexpr int kWriteButtonId = 13;
 inline constexpr const char* kUnknownFeatureMessage = "Unknown app type";
 inline constexpr const char* kResetQuestion = "Reset Profile Data To Default Setting?";
 
-void openEditor(int slot);
+// Opens the slot's editing panel; false when the slot's feature cannot be edited ("Unknown app type" has
+// been shown and the screen stays at work).
+bool openEditor(int slot);
 void buildStandardPanel();
 // Feeds the open panel; true when a widget has taken the current press.
 bool editorInput(int event, int x, int y, bool windowTook);
