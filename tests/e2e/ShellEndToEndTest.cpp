@@ -199,8 +199,44 @@ TEST(EndToEnd, MenuNearTheCornerAndThePickerNearTheRightEdge) {
     EXPECT_TRUE(featureDataChanged);
     EXPECT_TRUE(slotDataChanged[1]);
     EXPECT_FALSE(slotDataChanged[0]);
-    // The rest of the closing press reaches nothing.
-    EXPECT_EQ(menuCloseLatch, false);
+}
+
+TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
+    Attached attached;
+    Shell& shell = attached.shell;
+    for (const bool leftOfTheMenu : {true, false}) {
+        SCOPED_TRACE(leftOfTheMenu ? "left of the menu" : "right of the menu");
+        shell.RightPress(slotCentre(0).x, slotCentre(0).y);
+        ASSERT_TRUE(menuOpen);
+        const ConfigImage before = controllerConfig;
+        const auto window = shell.desktop.GetWindowRectangle();
+        const std::size_t moves = shell.desktop.moves.size();
+        shell.PointerAt(leftOfTheMenu ? menuX - 20 : menuX + menuWidth + 20, menuY + 40);
+        shell.Buttons(true, false);
+        shell.Frame();
+        EXPECT_FALSE(menuOpen);
+        EXPECT_EQ(stepStateMachine(), 1);
+        // Held over a palette cell, then in the top strip while the cursor moves.
+        const CellPosition cell = paletteCentre(editors::FEATURE_RAPID_FIRE);
+        shell.PointerAt(cell.x, cell.y);
+        shell.Frames(2);
+        EXPECT_EQ(stepStateMachine(), 1);
+        for (int step = 0; step < 4; ++step) {
+            shell.desktop.cursor = {window.left + 300 + 10 * step, window.top + 10 + 2 * step};
+            shell.PointerAt(300, 10);
+            shell.Frame();
+            EXPECT_EQ(stepStateMachine(), 1);
+        }
+        EXPECT_FALSE(featureDrag);
+        EXPECT_EQ(shell.desktop.moves.size(), moves);
+        shell.Buttons(false, false);
+        shell.Frame();
+        EXPECT_FALSE(featureDrag);
+        EXPECT_FALSE(menuOpen);
+        EXPECT_EQ(currentState, STATE_WORKING);
+        EXPECT_EQ(controllerConfig, before);
+        EXPECT_EQ(shell.desktop.moves.size(), moves);
+    }
 }
 
 TEST(EndToEnd, QuickWriteForAModeChange) {
