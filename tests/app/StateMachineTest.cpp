@@ -1,5 +1,5 @@
-// State machine paths that need a particular order of events: the upgraded controller returning before
-// its worker reports success, and a plug during the fade-out.
+// State machine paths that need a particular order of events (the upgraded controller returning before
+// its worker reports success, a plug during the fade-out), and the progress bar's picture.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include "app/StateMachine.h"
 #include "controller/WorkerThread.h"
 #include "core/SharedState.h"
+#include "ui/SpriteAtlas.h"
 
 using harness::Shell;
 
@@ -56,4 +57,38 @@ TEST(StateMachine, PlugDuringTheFadeOutRestartsTheFadeInFromHidden) {
     EXPECT_EQ(controllerTween.step, 1);
     EXPECT_DOUBLE_EQ(controllerFade,
                      controllerTween.start + controllerTween.change * (1 - std::pow(2.0, -1.0 / 3)));
+}
+
+TEST(StateMachine, ProgressBarFromEmptyToFull) {
+    harness::ShellSetup setup;
+    setup.pluggedAtStart = false;
+    Shell shell(setup);
+    // Waits for a controller that never comes, drawing the progress screen.
+    currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
+    const int height = SpriteAtlas::Current()->SpriteHeight(154) + 40;
+    const int barY = ((600 - height) >> 1) - 50 + height;
+    constexpr std::uint32_t kGreen = 0xFF00BE00;
+    const int columns[] = {311, 312, 711, 712};
+
+    progressPercent = 0;
+    shell.Frame();
+    std::uint32_t empty[4];
+    for (int k = 0; k < 4; ++k) {
+        empty[k] = shell.Pixel(columns[k], barY);
+    }
+    // Only the dark red track: red above green, no bar.
+    for (const std::uint32_t track : {empty[1], empty[2]}) {
+        EXPECT_NE(track, kGreen);
+        EXPECT_GT((track >> 16) & 0xFF, ((track >> 8) & 0xFF) + 0x40) << std::hex << track;
+    }
+
+    progressPercent = 100;
+    shell.Frame();
+    EXPECT_EQ(shell.Pixel(311, barY), empty[0]);
+    EXPECT_EQ(shell.Pixel(312, barY), kGreen);
+    EXPECT_EQ(shell.Pixel(711, barY), kGreen);
+    EXPECT_EQ(shell.Pixel(712, barY), empty[3]);
+    EXPECT_EQ(shell.Pixel(312, barY + 19), kGreen);
+    EXPECT_NE(shell.Pixel(312, barY + 20), kGreen);
+    shell.SavePicture("progress-full");
 }

@@ -2,7 +2,12 @@
 // what the profile items do to the pending-updates flag.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ShellHarness.h"
@@ -21,6 +26,9 @@ using harness::Shell;
 
 namespace {
 
+constexpr int kAlwaysActiveItem = 10;
+constexpr int kLoadItem = 14;
+constexpr int kSaveItem = 15;
 constexpr int kResetItem = 17;
 
 // Bytes of the image copied from the defaults: to, from, length.
@@ -115,4 +123,56 @@ TEST(SlotMenuEndToEnd, ResetFeatureRestoresOnlyThatFeaturesBytes) {
         EXPECT_EQ(activeCount, emptied ? 0 : 3);
         EXPECT_EQ(activeBytes, emptied ? 0 : 96);
     }
+}
+
+TEST(SlotMenuEndToEnd, AlwaysActiveShowsTheCustomPictureOnlyForCustomImage) {
+    struct Case {
+        FeatureId feature;
+        std::uint16_t flagsSet;
+    };
+    Attached attached;
+    Shell& shell = attached.shell;
+    for (const Case& c :
+         {Case{editors::FEATURE_CUSTOM_IMAGE, 0x1000}, Case{editors::FEATURE_RAPID_FIRE, 0}}) {
+        SCOPED_TRACE(editors::Feature(c.feature).name);
+        SetSlotFeatureCode(2, featureCode(c.feature));
+        SetSlotActivation(2, 0x60);
+        const std::uint16_t flags =
+            (core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset) & ~0x1000) | 0x2000;
+        core::WriteLe16(controllerConfig.data(), kSizeAndFlagsOffset, static_cast<std::uint16_t>(flags));
+        chooseMenuItem(shell, 2, kAlwaysActiveItem);
+        EXPECT_EQ(SlotActivation(2), 0x73);
+        EXPECT_EQ(core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset), flags | c.flagsSet);
+    }
+}
+
+TEST(SlotMenuEndToEnd, SaveLeavesPendingUpdatesAloneAndLoadSetsThemEvenWhenCancelled) {
+    const std::string saved =
+        (std::filesystem::temp_directory_path() / ("orvix-menu-" + std::to_string(::getpid()) + ".profile"))
+            .string();
+    struct Case {
+        const char* name;
+        int item;
+        std::optional<std::string> file;
+        bool pendingBefore;
+        bool pendingAfter;
+    };
+    const Case cases[] = {
+        {"save to a file", kSaveItem, saved, false, false},
+        {"save cancelled", kSaveItem, std::nullopt, true, true},
+        {"load cancelled", kLoadItem, std::nullopt, false, true},
+    };
+    Attached attached;
+    Shell& shell = attached.shell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (c.item == kSaveItem ? shell.desktop.filesToSave : shell.desktop.filesToOpen).push_back(c.file);
+        updatesPending = c.pendingBefore;
+        chooseMenuItem(shell, 0, c.item);
+        EXPECT_FALSE(menuOpen);
+        EXPECT_EQ(updatesPending, c.pendingAfter);
+        EXPECT_TRUE(shell.desktop.boxes.empty());
+    }
+    EXPECT_EQ(std::filesystem::file_size(saved), 1556u);
+    std::filesystem::remove(saved);
 }
