@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "core/ByteOrder.h"
 #include "core/Log.h"
@@ -65,6 +67,28 @@ bool writeAll(int descriptor, const std::uint8_t* bytes, std::size_t length) {
     return true;
 }
 
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+
+// The file a save replaces: the chosen path with its links followed, so that a linked profile is
+// rewritten where it lives instead of the link being replaced by a file. A path that does not exist yet
+// is taken as it is.
+std::string followLinks(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
+// A plain save: the file opened for writing and its content replaced.
+bool writeInPlace(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+    FileCloser file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+    if (file.descriptor < 0) {
+        return false;
+    }
+    const bool written = writeAll(file.descriptor, bytes, length);
+    const bool closed = ::close(file.descriptor) == 0;
+    file.descriptor = -1;
+    return written && closed;
+}
+
 } // namespace
 
 ProfileBytes EncodeProfile(const ConfigImage& image) {
@@ -89,19 +113,28 @@ bool DecodeProfile(const std::vector<std::uint8_t>& bytes, ConfigImage& image) {
 }
 
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
-    std::string temporary = path + ".XXXXXX";
+    const std::string target = followLinks(path);
+    struct stat existing {};
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    std::string temporary = target + ".XXXXXX";
     FileCloser file{::mkstemp(temporary.data())};
     if (file.descriptor < 0) {
-        return false;
+        // No file may be created in that folder, yet the profile itself may still be writable.
+        return writeInPlace(target, bytes, length);
     }
-    // A temporary file is private; the profile gets the permissions any new file of the player would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file.descriptor, 0666 & ~mask);
+    // A temporary file is private: it takes the replaced file's permissions, or those any new file of the
+    // player would get.
+    mode_t mode = existing.st_mode & kPermissionBits;
+    if (!replacing) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(file.descriptor, mode);
     const bool written = writeAll(file.descriptor, bytes, length) && ::fsync(file.descriptor) == 0;
     const bool closed = ::close(file.descriptor) == 0;
     file.descriptor = -1;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -30,8 +30,9 @@ ProfileBytes EncodeProfile(const ConfigImage& image);
 // The image inside a valid profile: exactly kProfileSize bytes, the magic, and a matching checksum.
 bool DecodeProfile(const std::vector<std::uint8_t>& bytes, ConfigImage& image);
 
-// Writes a temporary file beside path and renames it over path, so a failed save never leaves a partly
-// written file in place of the old one.
+// Writes a temporary file beside the file path names (links followed) and renames it over that file, so a
+// failed save never leaves a partly written file in place of the old one; the new file keeps the old one's
+// permissions. Where no file may be created in that folder, the file itself is rewritten.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std::size_t length);
 
 // The slot menu's two items; both report their own failures.

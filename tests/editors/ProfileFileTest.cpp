@@ -1,6 +1,9 @@
-// Profile files: the byte format, what loading accepts and refuses, and a save that fails half-way.
+// Profile files: the byte format, what loading accepts and refuses, a save that fails half-way, and a save
+// over a linked, a protected or an unwritable-folder profile.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -194,4 +197,69 @@ TEST_F(ProfileFiles, AFailedSaveLeavesTheOldFileIntact) {
     // Nothing but the profile is left in the folder.
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ProfileFiles, SaveThroughALinkRewritesTheLinkedFile) {
+    controllerConfig = defaultConfig;
+    std::filesystem::create_directories(folder / "kept");
+    const std::string real = PathOf("kept/real.profile");
+    WriteBytes(real, {1, 2, 3});
+    std::filesystem::create_symlink(real, folder / "link.profile");
+    desktop.filesToSave.push_back(PathOf("link.profile"));
+    saveProfile();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.profile"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "link.profile"), real);
+    EXPECT_EQ(ReadBytes(real), DefaultProfile());
+    // No temporary file is left beside either.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "kept"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(ProfileFiles, SaveKeepsTheReplacedFilesPermissions) {
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {0600, 0664, 0640}) {
+        SCOPED_TRACE(mode);
+        const std::string path = PathOf("kept.profile");
+        WriteBytes(path, {1});
+        ::chmod(path.c_str(), mode);
+        desktop.filesToSave.push_back(path);
+        saveProfile();
+        struct stat saved {};
+        ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 0777, mode);
+        EXPECT_EQ(ReadBytes(path).size(), kProfileSize);
+    }
+    // A new file gets what any new file of the player would.
+    desktop.filesToSave.push_back(PathOf("new.profile"));
+    saveProfile();
+    struct stat created {};
+    ASSERT_EQ(::stat(PathOf("new.profile").c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 0777, 0644u);
+    ::umask(mask);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ProfileFiles, SaveInAFolderThatTakesNoNewFileRewritesTheFileItself) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    }
+    controllerConfig = defaultConfig;
+    const std::filesystem::path locked = folder / "locked";
+    std::filesystem::create_directories(locked);
+    const std::string path = (locked / "mine.profile").string();
+    WriteBytes(path, {1, 2, 3});
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    desktop.filesToSave.push_back(path);
+    saveProfile();
+    desktop.filesToSave.push_back((locked / "new.profile").string());
+    saveProfile();
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(path), DefaultProfile());
+    // A new file cannot be made there at all.
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
+    EXPECT_EQ(core::CapturedLogLines().back(), "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
 }
