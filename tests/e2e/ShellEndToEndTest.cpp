@@ -328,13 +328,12 @@ TEST(EndToEnd, UnplugWhileEditingWithUpdatesPending) {
 
 namespace {
 
-ShellSetup outdatedController(bool signed_) {
+ShellSetup outdatedController() {
     ShellSetup setup;
     setup.controller.firmwareVersion = 0x0232;
     setup.controller.oldFirmwareVersion = 0x0232;
     setup.controller.upgradedFirmwareVersion = 0x0233;
     setup.pluggedAtStart = true;
-    (void)signed_;
     return setup;
 }
 
@@ -349,7 +348,7 @@ void signFlash(Shell& shell) {
 TEST(EndToEnd, FirmwareUpgradeWithAndWithoutTheSignature) {
     for (const bool withSignature : {false, true}) {
         SCOPED_TRACE(withSignature ? "signed" : "unsigned");
-        ShellSetup setup = outdatedController(withSignature);
+        ShellSetup setup = outdatedController();
         setup.pluggedAtStart = false;
         Shell shell(setup);
         if (withSignature) {
@@ -389,7 +388,7 @@ TEST(EndToEnd, FirmwareUpgradeWithAndWithoutTheSignature) {
 }
 
 TEST(EndToEnd, FailedFirmwareWorkerShowsItsReasonThenTheErrorPicture) {
-    Shell shell(outdatedController(false));
+    Shell shell(outdatedController());
     shell.controller().FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure);
     shell.desktop.answers = {true};
     ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_UPDATE_ERROR; }));
@@ -404,7 +403,7 @@ TEST(EndToEnd, FailedFirmwareWorkerShowsItsReasonThenTheErrorPicture) {
 }
 
 TEST(EndToEnd, FailedSignatureClearGoesToTheErrorPicture) {
-    ShellSetup setup = outdatedController(true);
+    ShellSetup setup = outdatedController();
     setup.pluggedAtStart = false;
     Shell shell(setup);
     signFlash(shell);
