@@ -61,6 +61,8 @@ Resources resources;
 // The window drag of the frame function.
 struct WindowDrag {
     int previousButtons = 0;
+    // A drag begins only with a press in the strip; a press that began elsewhere never moves the window.
+    bool dragging = false;
     platform::WindowRectangle startWindow;
     platform::ScreenPoint startCursor;
 };
@@ -112,11 +114,15 @@ void DragWindow(int stateResult) {
         if (windowDrag.previousButtons == 0) {
             windowDrag.startWindow = Desktop().GetWindowRectangle();
             windowDrag.startCursor = cursor;
-        } else {
+            windowDrag.dragging = true;
+        } else if (windowDrag.dragging) {
             Desktop().MoveWindow({windowDrag.startWindow.left + cursor.x - windowDrag.startCursor.x,
                                   windowDrag.startWindow.top + cursor.y - windowDrag.startCursor.y,
                                   kScreenWidth, kScreenHeight});
         }
+    }
+    if (mouseButtons == 0) {
+        windowDrag.dragging = false;
     }
     windowDrag.previousButtons = mouseButtons;
 }

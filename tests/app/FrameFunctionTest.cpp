@@ -80,6 +80,22 @@ TEST(FrameFunction, PressInTheTopStripDragsTheWindow) {
     EXPECT_EQ(moved.height, 600);
 }
 
+TEST(FrameFunction, PressBelowTheStripMovedIntoItStartsNoDrag) {
+    Shell shell(withoutController());
+    const auto start = shell.desktop.GetWindowRectangle();
+    shell.desktop.cursor = {start.left + 300, start.top + 200};
+    shell.PointerAt(300, 200);
+    shell.Buttons(true, false);
+    shell.Frame();
+    const std::size_t movesBefore = shell.desktop.moves.size();
+    for (int y : {20, 10}) {
+        shell.desktop.cursor = {start.left + 300, start.top + y};
+        shell.PointerAt(300, y);
+        shell.Frame();
+    }
+    EXPECT_EQ(shell.desktop.moves.size(), movesBefore);
+}
+
 TEST(FrameFunction, PressOnTheCloseButtonStartsNoDrag) {
     Shell shell(withoutController());
     shell.desktop.cursor = {1000, 12};
