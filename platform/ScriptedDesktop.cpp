@@ -1,6 +1,8 @@
 // The scripted desktop: queues in, records out, one mutex around both.
 #include "platform/ScriptedDesktop.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void ScriptedDesktop::QueueAnswer(bool yes) {
@@ -36,6 +38,24 @@ void ScriptedDesktop::SetWindowRectangle(const WindowRectangle& rectangle) {
 std::vector<RecordedMessage> ScriptedDesktop::Messages() const {
     std::lock_guard lock(mutex);
     return messages;
+}
+
+int ScriptedDesktop::Count(const std::string& text) const {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(
+        std::count_if(messages.begin(), messages.end(),
+                      [&](const RecordedMessage& message) { return message.text == text; }));
+}
+
+std::vector<std::string> ScriptedDesktop::Texts(MessageKind kind) const {
+    std::lock_guard lock(mutex);
+    std::vector<std::string> texts;
+    for (const RecordedMessage& message : messages) {
+        if (message.kind == kind) {
+            texts.push_back(message.text);
+        }
+    }
+    return texts;
 }
 
 std::vector<std::string> ScriptedDesktop::OpenedAddresses() const {

@@ -39,6 +39,10 @@ public:
     void SetWindowRectangle(const WindowRectangle& rectangle);
 
     std::vector<RecordedMessage> Messages() const;
+    // How many boxes of any kind showed exactly this text.
+    int Count(const std::string& text) const;
+    // The texts of the boxes of one kind, in the order they were shown.
+    std::vector<std::string> Texts(MessageKind kind) const;
     std::vector<std::string> OpenedAddresses() const;
     std::vector<RecordedDialog> FileDialogs() const;
     std::vector<WindowRectangle> WindowMoves() const;

@@ -84,6 +84,11 @@ TEST(ScriptedDesktop, RecordsBoxesInOrderAndAnswersFromItsQueue) {
                                                                 {MessageKind::Question, "Second?", false},
                                                                 {MessageKind::Notice, "Done", false},
                                                                 {MessageKind::Plain, "Plain", false}}));
+    desktop.ShowError("Done");
+    EXPECT_EQ(desktop.Count("Done"), 2) << "every kind counts";
+    EXPECT_EQ(desktop.Count("Don"), 0) << "only the whole text";
+    EXPECT_EQ(desktop.Texts(MessageKind::Error), (std::vector<std::string>{"Broken", "Done"}));
+    EXPECT_EQ(desktop.Texts(MessageKind::Question), (std::vector<std::string>{"First?", "Second?"}));
 }
 
 TEST(ScriptedDesktop, AnswersDialogsAndKeepsTheWindowAndAddresses) {
