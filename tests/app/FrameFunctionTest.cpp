@@ -29,18 +29,20 @@ TEST(FrameFunction, EscapeEndsAtOnceWithNothingPending) {
     EXPECT_FALSE(shell.Frame());
     shell.Key(HGEK_ESCAPE);
     EXPECT_TRUE(shell.Frame());
-    EXPECT_TRUE(shell.desktop.boxes.empty());
+    EXPECT_TRUE(shell.desktop.Messages().empty());
 }
 
 TEST(FrameFunction, EscapeWithPendingUpdatesAsksFirst) {
     Shell shell(withoutController());
     updatesPending = true;
-    shell.desktop.answers = {false, true};
+    shell.desktop.QueueAnswer(false);
+    shell.desktop.QueueAnswer(true);
     shell.Key(HGEK_ESCAPE);
     EXPECT_FALSE(shell.Frame());
-    ASSERT_EQ(shell.desktop.boxes.size(), 1u);
-    EXPECT_EQ(shell.desktop.boxes[0].text, "Controller updates not saved\nAre you sure you want to exit?");
-    EXPECT_EQ(shell.desktop.boxes[0].kind, harness::TestDesktop::BoxKind::Question);
+    const auto messages = shell.desktop.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Controller updates not saved\nAre you sure you want to exit?");
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Question);
     shell.Key(HGEK_ESCAPE);
     EXPECT_TRUE(shell.Frame());
 }
@@ -59,21 +61,22 @@ TEST(FrameFunction, EscapeIsRefusedWhileWritingOrUpgrading) {
     shell.Key(HGEK_ESCAPE);
     EXPECT_FALSE(shell.Frame());
     EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
-    EXPECT_TRUE(shell.desktop.boxes.empty());
+    EXPECT_TRUE(shell.desktop.Messages().empty());
 }
 
 TEST(FrameFunction, PressInTheTopStripDragsTheWindow) {
     Shell shell(withoutController());
     const auto start = shell.desktop.GetWindowRectangle();
-    shell.desktop.cursor = {start.left + 300, start.top + 10};
+    shell.desktop.SetCursorPosition({start.left + 300, start.top + 10});
     shell.PointerAt(300, 10);
     shell.Buttons(true, false);
     shell.Frame(); // the drag begins
-    const std::size_t movesBefore = shell.desktop.moves.size();
-    shell.desktop.cursor = {start.left + 350, start.top + 40};
+    const std::size_t movesBefore = shell.desktop.WindowMoves().size();
+    shell.desktop.SetCursorPosition({start.left + 350, start.top + 40});
     shell.Frame();
-    ASSERT_EQ(shell.desktop.moves.size(), movesBefore + 1);
-    const auto moved = shell.desktop.moves.back();
+    const auto moves = shell.desktop.WindowMoves();
+    ASSERT_EQ(moves.size(), movesBefore + 1);
+    const auto moved = moves.back();
     EXPECT_EQ(moved.left, start.left + 50);
     EXPECT_EQ(moved.top, start.top + 30);
     EXPECT_EQ(moved.width, 1024);
@@ -83,31 +86,31 @@ TEST(FrameFunction, PressInTheTopStripDragsTheWindow) {
 TEST(FrameFunction, PressBelowTheStripMovedIntoItStartsNoDrag) {
     Shell shell(withoutController());
     const auto start = shell.desktop.GetWindowRectangle();
-    shell.desktop.cursor = {start.left + 300, start.top + 200};
+    shell.desktop.SetCursorPosition({start.left + 300, start.top + 200});
     shell.PointerAt(300, 200);
     shell.Buttons(true, false);
     shell.Frame();
-    const std::size_t movesBefore = shell.desktop.moves.size();
+    const std::size_t movesBefore = shell.desktop.WindowMoves().size();
     for (int y : {20, 10}) {
-        shell.desktop.cursor = {start.left + 300, start.top + y};
+        shell.desktop.SetCursorPosition({start.left + 300, start.top + y});
         shell.PointerAt(300, y);
         shell.Frame();
     }
-    EXPECT_EQ(shell.desktop.moves.size(), movesBefore);
+    EXPECT_EQ(shell.desktop.WindowMoves().size(), movesBefore);
 }
 
 TEST(FrameFunction, PressOnTheCloseButtonStartsNoDrag) {
     Shell shell(withoutController());
-    shell.desktop.cursor = {1000, 12};
+    shell.desktop.SetCursorPosition({1000, 12});
     shell.PointerAt(1000, 12);
     shell.Buttons(true, false);
     shell.Frame();
-    const std::size_t movesBefore = shell.desktop.moves.size();
-    shell.desktop.cursor = {900, 20};
+    const std::size_t movesBefore = shell.desktop.WindowMoves().size();
+    shell.desktop.SetCursorPosition({900, 20});
     shell.PointerAt(900, 20); // slid off the button, still held
     shell.Frame();
     shell.Frame();
-    EXPECT_EQ(shell.desktop.moves.size(), movesBefore);
+    EXPECT_EQ(shell.desktop.WindowMoves().size(), movesBefore);
 }
 
 TEST(FrameFunction, PointerOutsideTheWindowGivesZeros) {
@@ -134,9 +137,10 @@ TEST(FrameFunction, AboutBoxFormat) {
         std::string("PC Software v1.3\n\rInternal Firmware v2.33\n\rController Firmware "
                     "v0. 0            \n\rBuild Date - ") +
         __DATE__ + "\n\r";
-    ASSERT_EQ(shell.desktop.boxes.size(), 1u);
-    EXPECT_EQ(shell.desktop.boxes[0].kind, harness::TestDesktop::BoxKind::Notice);
-    EXPECT_EQ(shell.desktop.boxes[0].text, expected);
+    const auto messages = shell.desktop.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Notice);
+    EXPECT_EQ(messages[0].text, expected);
 
     controllerFirmwareVersion = 0x0233;
     signaturePresent = true;
@@ -174,12 +178,12 @@ TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
                           Case{true, 31, "SE_ERR_NOASSOC"}, Case{false, 0, nullptr}}) {
         Shell shell(withoutController());
         newerVersionAvailable = true;
-        shell.desktop.answers = {c.answer};
-        shell.desktop.openResult = c.openResult;
+        shell.desktop.QueueAnswer(c.answer);
+        shell.desktop.SetOpenResult(c.openResult);
         EXPECT_TRUE(shell.Frame());
-        EXPECT_EQ(shell.desktop.boxes[0].text,
-                  "A newer version of this software is available online\n \nWould you "
-                  "like to download it now?\n \n");
+        const auto messages = shell.desktop.Messages();
+        EXPECT_EQ(messages[0].text, "A newer version of this software is available online\n \nWould you "
+                                    "like to download it now?\n \n");
         const auto lines = core::CapturedLogLines();
         const std::string openLine = "Open " + app::DownloadAddress() + " - Error ";
         const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -191,13 +195,12 @@ TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
             EXPECT_FALSE(logged);
         }
         if (c.answer) {
-            EXPECT_EQ(shell.desktop.openedAddresses, std::vector<std::string>{app::DownloadAddress()});
+            EXPECT_EQ(shell.desktop.OpenedAddresses(), std::vector<std::string>{app::DownloadAddress()});
         } else {
-            EXPECT_EQ(shell.desktop.boxes.back().text,
-                      "You must upgrade to the latest version of the app to "
-                      "ensure you have\nthe latest firmware upgrades for your "
-                      "controller.");
-            EXPECT_TRUE(shell.desktop.openedAddresses.empty());
+            EXPECT_EQ(messages.back().text, "You must upgrade to the latest version of the app to "
+                                            "ensure you have\nthe latest firmware upgrades for your "
+                                            "controller.");
+            EXPECT_TRUE(shell.desktop.OpenedAddresses().empty());
         }
     }
 }
@@ -206,8 +209,9 @@ TEST(FrameFunction, DecliningTheFirmwareUpgradeEndsTheProgram) {
     Shell shell(withoutController());
     firmwareOutOfDate = true;
     EXPECT_TRUE(shell.Frame());
-    EXPECT_EQ(shell.desktop.boxes.back().text, "You must upgrade to the latest version of the firmware for "
-                                               "your\ncontroller to be able to use this software\n \n");
+    EXPECT_EQ(shell.desktop.Messages().back().text,
+              "You must upgrade to the latest version of the firmware for "
+              "your\ncontroller to be able to use this software\n \n");
 }
 
 TEST(FrameFunction, DeviceNoticesOnlyInTheMatchingState) {

@@ -51,7 +51,7 @@ TEST(MainScreen, HeldPressOnASlotThatCannotBeEditedShowsTheMessageOncePerPress) 
         shell.Buttons(false, false);
         shell.Frame();
         EXPECT_EQ(shell.desktop.Count("Unknown app type"), press);
-        EXPECT_EQ(shell.desktop.boxes.back().kind, harness::TestDesktop::BoxKind::Plain);
+        EXPECT_EQ(shell.desktop.Messages().back().kind, platform::MessageKind::Plain);
         EXPECT_EQ(currentState, STATE_WORKING);
         EXPECT_FALSE(editorPanel);
         EXPECT_TRUE(commandPanel->enabled);
@@ -113,7 +113,7 @@ TEST(MainScreen, RightAndBothButtonPresses) {
         EXPECT_FALSE(editorPanel);
         EXPECT_FALSE(featureDrag);
         EXPECT_EQ(controllerConfig, before);
-        EXPECT_TRUE(shell.desktop.boxes.empty());
+        EXPECT_TRUE(shell.desktop.Messages().empty());
         closeSlotMenu();
     }
 }

@@ -22,7 +22,7 @@
 #include "core/Log.h"
 #include "core/SharedState.h"
 #include "device/Commands.h"
-#include "platform/Desktop.h"
+#include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedHidPort.h"
 
 namespace {
@@ -95,33 +95,6 @@ private:
     device::HidPort& inner_;
     mutable std::mutex mutex_;
     std::vector<SentRequest> requests_;
-};
-
-class RecordingDesktop : public platform::Desktop {
-public:
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowError(const std::string& text) override {
-        std::lock_guard lock(mutex_);
-        errors_.push_back(text);
-    }
-    void ShowNotice(const std::string&) override {}
-    void ShowPlain(const std::string&) override {}
-    int OpenAddress(const std::string&) override { return platform::kOpenSucceeded; }
-    platform::ScreenPoint CursorPosition() override { return {}; }
-    platform::WindowRectangle GetWindowRectangle() override { return {}; }
-    void MoveWindow(const platform::WindowRectangle&) override {}
-    void MinimiseWindow() override {}
-    std::optional<std::string> ChooseFileToOpen(const platform::FileDialogOptions&) override { return {}; }
-    std::optional<std::string> ChooseFileToSave(const platform::FileDialogOptions&) override { return {}; }
-
-    std::vector<std::string> Errors() const {
-        std::lock_guard lock(mutex_);
-        return errors_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> errors_;
 };
 
 // Every status line as the writer set it, in order.
@@ -247,14 +220,15 @@ protected:
     }
 
     void ExpectCompleted() {
-        EXPECT_TRUE(desktop.Errors().empty());
+        EXPECT_TRUE(desktop.Texts(platform::MessageKind::Error).empty());
         EXPECT_FALSE(fatalErrorExit);
         EXPECT_EQ(progressPercent, 100);
         EXPECT_STREQ(statusLine, "Complete");
         ExpectFlagsCleared();
     }
     void ExpectFailed() {
-        EXPECT_EQ(desktop.Errors(), std::vector<std::string>{kFullUpdateErrorMessage});
+        EXPECT_EQ(desktop.Texts(platform::MessageKind::Error),
+                  std::vector<std::string>{kFullUpdateErrorMessage});
         EXPECT_TRUE(fatalErrorExit);
         ExpectFlagsCleared();
     }
@@ -269,7 +243,7 @@ protected:
     std::shared_ptr<sim::SimulatedController> controller = std::make_shared<sim::SimulatedController>();
     sim::SimulatedHidPort simulatorPort{controller};
     RecordingPort recorder{simulatorPort};
-    RecordingDesktop desktop;
+    platform::ScriptedDesktop desktop;
     std::shared_ptr<device::ControllerLink> link;
 };
 

@@ -210,7 +210,7 @@ TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
         ASSERT_TRUE(menuOpen);
         const ConfigImage before = controllerConfig;
         const auto window = shell.desktop.GetWindowRectangle();
-        const std::size_t moves = shell.desktop.moves.size();
+        const std::size_t moves = shell.desktop.WindowMoves().size();
         shell.PointerAt(leftOfTheMenu ? menuX - 20 : menuX + menuWidth + 20, menuY + 40);
         shell.Buttons(true, false);
         shell.Frame();
@@ -222,20 +222,20 @@ TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
         shell.Frames(2);
         EXPECT_EQ(stepStateMachine(), 1);
         for (int step = 0; step < 4; ++step) {
-            shell.desktop.cursor = {window.left + 300 + 10 * step, window.top + 10 + 2 * step};
+            shell.desktop.SetCursorPosition({window.left + 300 + 10 * step, window.top + 10 + 2 * step});
             shell.PointerAt(300, 10);
             shell.Frame();
             EXPECT_EQ(stepStateMachine(), 1);
         }
         EXPECT_FALSE(featureDrag);
-        EXPECT_EQ(shell.desktop.moves.size(), moves);
+        EXPECT_EQ(shell.desktop.WindowMoves().size(), moves);
         shell.Buttons(false, false);
         shell.Frame();
         EXPECT_FALSE(featureDrag);
         EXPECT_FALSE(menuOpen);
         EXPECT_EQ(currentState, STATE_WORKING);
         EXPECT_EQ(controllerConfig, before);
-        EXPECT_EQ(shell.desktop.moves.size(), moves);
+        EXPECT_EQ(shell.desktop.WindowMoves().size(), moves);
     }
 }
 
@@ -287,10 +287,12 @@ TEST(EndToEnd, ResetQuestion) {
     Shell& shell = attached.shell;
     SetSlotFeatureCode(0, featureCode(editors::FEATURE_AUTO_FIRE));
     const ConfigImage edited = controllerConfig;
-    shell.desktop.answers = {false, true};
+    shell.desktop.QueueAnswer(false);
+    shell.desktop.QueueAnswer(true);
     shell.Click(890, 570); // the reset button
-    ASSERT_EQ(shell.desktop.boxes.size(), 1u);
-    EXPECT_EQ(shell.desktop.boxes[0].text, "Reset Profile Data To Default Setting?");
+    const auto messages = shell.desktop.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Reset Profile Data To Default Setting?");
     EXPECT_EQ(controllerConfig, edited);
     EXPECT_FALSE(updatesPending);
     shell.Click(890, 570);
@@ -355,7 +357,7 @@ TEST(EndToEnd, FirmwareUpgradeWithAndWithoutTheSignature) {
             signFlash(shell);
         }
         shell.Plug();
-        shell.desktop.answers = {true};
+        shell.desktop.QueueAnswer(true);
         shell.Frame(); // attaches, then asks
         EXPECT_EQ(shell.desktop.Count("The firmware version on your controller is out of date\n \nWould you "
                                       "like to upgrade it now?\n \n"),
@@ -390,7 +392,7 @@ TEST(EndToEnd, FirmwareUpgradeWithAndWithoutTheSignature) {
 TEST(EndToEnd, FailedFirmwareWorkerShowsItsReasonThenTheErrorPicture) {
     Shell shell(outdatedController());
     shell.controller().FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure);
-    shell.desktop.answers = {true};
+    shell.desktop.QueueAnswer(true);
     ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_UPDATE_ERROR; }));
     EXPECT_STREQ(statusLine.load(), "Erasing flash failed");
     EXPECT_TRUE(logged("Erasing flash failed"));
@@ -409,7 +411,7 @@ TEST(EndToEnd, FailedSignatureClearGoesToTheErrorPicture) {
     signFlash(shell);
     // Attachment writes nothing, so the first flash write is the signature's.
     shell.controller().FailNextRequest(device::kCodeWriteFlash, sim::Fault::NoReply);
-    shell.desktop.answers = {true};
+    shell.desktop.QueueAnswer(true);
     shell.Plug();
     shell.Frame();
     ASSERT_TRUE(signaturePresent);

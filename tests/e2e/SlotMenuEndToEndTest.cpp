@@ -166,12 +166,16 @@ TEST(SlotMenuEndToEnd, SaveLeavesPendingUpdatesAloneAndLoadSetsThemEvenWhenCance
     Shell& shell = attached.shell;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (c.item == kSaveItem ? shell.desktop.filesToSave : shell.desktop.filesToOpen).push_back(c.file);
+        if (c.item == kSaveItem) {
+            shell.desktop.QueueFileToSave(c.file);
+        } else {
+            shell.desktop.QueueFileToOpen(c.file);
+        }
         updatesPending = c.pendingBefore;
         chooseMenuItem(shell, 0, c.item);
         EXPECT_FALSE(menuOpen);
         EXPECT_EQ(updatesPending, c.pendingAfter);
-        EXPECT_TRUE(shell.desktop.boxes.empty());
+        EXPECT_TRUE(shell.desktop.Messages().empty());
     }
     EXPECT_EQ(std::filesystem::file_size(saved), 1556u);
     std::filesystem::remove(saved);

@@ -137,9 +137,10 @@ TEST_F(EditorFramework, UnknownFeatureCodeGoesBackToWork) {
     SetSlotFeatureCode(0, 150);
     const CellPosition cell = kSlotCells[0];
     shell.Click(cell.x + 27, cell.y + 27);
-    ASSERT_EQ(shell.desktop.boxes.size(), 1u);
-    EXPECT_EQ(shell.desktop.boxes[0].kind, harness::TestDesktop::BoxKind::Plain);
-    EXPECT_EQ(shell.desktop.boxes[0].text, "Unknown app type");
+    const auto messages = shell.desktop.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Plain);
+    EXPECT_EQ(messages[0].text, "Unknown app type");
     EXPECT_EQ(currentState, STATE_WORKING);
     EXPECT_FALSE(editorPanel);
     EXPECT_TRUE(CommandPanelEnabled());
@@ -154,16 +155,17 @@ TEST_F(EditorFramework, WriteButtonWithNothingPendingDoesNothing) {
 
 TEST_F(EditorFramework, WindowButtons) {
     shell.Click(975, 18); // minimise
-    EXPECT_EQ(shell.desktop.minimised, 1);
+    EXPECT_EQ(shell.desktop.MinimiseCount(), 1);
     shell.Click(30, 35); // support
-    ASSERT_EQ(shell.desktop.openedAddresses.size(), 1u);
-    EXPECT_EQ(shell.desktop.openedAddresses[0].rfind("https://", 0), 0u);
+    const auto addresses = shell.desktop.OpenedAddresses();
+    ASSERT_EQ(addresses.size(), 1u);
+    EXPECT_EQ(addresses[0].rfind("https://", 0), 0u);
     updatesPending = true;
-    shell.desktop.answers = {false};
+    shell.desktop.QueueAnswer(false);
     shell.Click(1000, 18); // close, declined
     EXPECT_FALSE(exitRequested);
     EXPECT_FALSE(shell.Frame());
-    shell.desktop.answers = {true};
+    shell.desktop.QueueAnswer(true);
     shell.PointerAt(1000, 18);
     shell.Buttons(true, false);
     shell.Frame();

@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "core/SharedState.h"
 #include "editors/ProfileFile.h"
+#include "platform/ScriptedDesktop.h"
 
 using namespace editors;
 
@@ -56,7 +57,7 @@ protected:
     }
 
     void Load(const std::string& path) {
-        desktop.filesToOpen.push_back(path);
+        desktop.QueueFileToOpen(path);
         loadProfile();
     }
 
@@ -68,7 +69,7 @@ protected:
         return raised;
     }
 
-    harness::TestDesktop desktop;
+    platform::ScriptedDesktop desktop;
     std::filesystem::path folder;
 };
 
@@ -90,16 +91,16 @@ TEST_F(ProfileFiles, SaveThenLoadGivesTheImageBackWithTheCarriedFirmwareVersion)
     SetSlotIconColour(2, 7);
     core::WriteLe16(controllerConfig.data(), kFirmwareVersionOffset, 0x0200);
     const ConfigImage saved = controllerConfig;
-    desktop.filesToSave.push_back(PathOf("mine.profile"));
+    desktop.QueueFileToSave(PathOf("mine.profile"));
     saveProfile();
     EXPECT_FALSE(AnyFlagRaised());
-    EXPECT_EQ(desktop.dialogs[0].filter, "Controller Profiles|*.profile||");
-    EXPECT_EQ(desktop.dialogs[0].defaultExtension, ".profile");
+    EXPECT_EQ(desktop.FileDialogs()[0].options.filter, "Controller Profiles|*.profile||");
+    EXPECT_EQ(desktop.FileDialogs()[0].options.defaultExtension, ".profile");
 
     controllerConfig = ConfigImage{};
     Load(PathOf("mine.profile"));
-    EXPECT_TRUE(desktop.dialogs[1].mustExist);
-    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.FileDialogs()[1].options.mustExist);
+    EXPECT_TRUE(desktop.Messages().empty());
     ConfigImage expected = saved;
     core::WriteLe16(expected.data(), kFirmwareVersionOffset, 0x0233);
     EXPECT_EQ(controllerConfig, expected);
@@ -127,14 +128,15 @@ TEST_F(ProfileFiles, InvalidProfilesAreRefusedAndChangeNothing) {
         SCOPED_TRACE(c.name);
         harness::ResetEverything();
         core::StartLogCapture();
-        desktop.boxes.clear();
+        const std::size_t shownBefore = desktop.Messages().size();
         std::vector<std::uint8_t> bytes = DefaultProfile();
         c.damage(bytes);
         WriteBytes(PathOf("bad.profile"), bytes);
         Load(PathOf("bad.profile"));
-        ASSERT_EQ(desktop.boxes.size(), 1u);
-        EXPECT_EQ(desktop.boxes[0].kind, harness::TestDesktop::BoxKind::Error);
-        EXPECT_EQ(desktop.boxes[0].text, "Profile data is not valid!");
+        const auto messages = desktop.Messages();
+        ASSERT_EQ(messages.size(), shownBefore + 1);
+        EXPECT_EQ(messages.back().kind, platform::MessageKind::Error);
+        EXPECT_EQ(messages.back().text, "Profile data is not valid!");
         EXPECT_EQ(core::CapturedLogLines().back(), "Profile data is not valid!");
         EXPECT_EQ(controllerConfig, ConfigImage{});
         EXPECT_FALSE(AnyFlagRaised());
@@ -147,33 +149,32 @@ TEST_F(ProfileFiles, TheFillerBytesAreNeverExamined) {
     bytes[7] = 0xFF;
     WriteBytes(PathOf("filler.profile"), bytes);
     Load(PathOf("filler.profile"));
-    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.Messages().empty());
     EXPECT_EQ(controllerConfig, defaultConfig);
 }
 
 TEST_F(ProfileFiles, MissingFileAndCancelledDialogs) {
     Load(PathOf("absent.profile"));
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "LOAD COMPLETE PROFILE\n \nREAD ERROR");
+    ASSERT_EQ(desktop.Messages().size(), 1u);
+    EXPECT_EQ(desktop.Messages()[0].text, "LOAD COMPLETE PROFILE\n \nREAD ERROR");
     EXPECT_EQ(core::CapturedLogLines().back(), "LOAD COMPLETE PROFILE\n \nREAD ERROR");
-    desktop.boxes.clear();
     loadProfile(); // cancelled
     saveProfile(); // cancelled
-    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(desktop.Messages().size(), 1u) << "a cancelled dialog shows nothing";
     EXPECT_FALSE(AnyFlagRaised());
 }
 
 TEST_F(ProfileFiles, SaveIntoAMissingFolderIsAWriteError) {
-    desktop.filesToSave.push_back(PathOf("no-such-folder/mine.profile"));
+    desktop.QueueFileToSave(PathOf("no-such-folder/mine.profile"));
     saveProfile();
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
+    ASSERT_EQ(desktop.Messages().size(), 1u);
+    EXPECT_EQ(desktop.Messages()[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
 }
 
 TEST_F(ProfileFiles, AFailedSaveLeavesTheOldFileIntact) {
     controllerConfig = defaultConfig;
     const std::string path = PathOf("kept.profile");
-    desktop.filesToSave.push_back(path);
+    desktop.QueueFileToSave(path);
     saveProfile();
     const std::vector<std::uint8_t> before = ReadBytes(path);
     ASSERT_EQ(before.size(), kProfileSize);
@@ -186,13 +187,13 @@ TEST_F(ProfileFiles, AFailedSaveLeavesTheOldFileIntact) {
     rlimit limited = original;
     limited.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &limited);
-    desktop.filesToSave.push_back(path);
+    desktop.QueueFileToSave(path);
     saveProfile();
     ::setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, previousHandler);
 
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
+    ASSERT_EQ(desktop.Messages().size(), 1u);
+    EXPECT_EQ(desktop.Messages()[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
     EXPECT_EQ(ReadBytes(path), before);
     // Nothing but the profile is left in the folder.
     EXPECT_EQ(
@@ -205,9 +206,9 @@ TEST_F(ProfileFiles, SaveThroughALinkRewritesTheLinkedFile) {
     const std::string real = PathOf("kept/real.profile");
     WriteBytes(real, {1, 2, 3});
     std::filesystem::create_symlink(real, folder / "link.profile");
-    desktop.filesToSave.push_back(PathOf("link.profile"));
+    desktop.QueueFileToSave(PathOf("link.profile"));
     saveProfile();
-    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.Messages().empty());
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.profile"));
     EXPECT_EQ(std::filesystem::read_symlink(folder / "link.profile"), real);
     EXPECT_EQ(ReadBytes(real), DefaultProfile());
@@ -224,7 +225,7 @@ TEST_F(ProfileFiles, SaveKeepsTheReplacedFilesPermissions) {
         const std::string path = PathOf("kept.profile");
         WriteBytes(path, {1});
         ::chmod(path.c_str(), mode);
-        desktop.filesToSave.push_back(path);
+        desktop.QueueFileToSave(path);
         saveProfile();
         struct stat saved {};
         ASSERT_EQ(::stat(path.c_str(), &saved), 0);
@@ -232,13 +233,13 @@ TEST_F(ProfileFiles, SaveKeepsTheReplacedFilesPermissions) {
         EXPECT_EQ(ReadBytes(path).size(), kProfileSize);
     }
     // A new file gets what any new file of the player would.
-    desktop.filesToSave.push_back(PathOf("new.profile"));
+    desktop.QueueFileToSave(PathOf("new.profile"));
     saveProfile();
     struct stat created {};
     ASSERT_EQ(::stat(PathOf("new.profile").c_str(), &created), 0);
     EXPECT_EQ(created.st_mode & 0777, 0644u);
     ::umask(mask);
-    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.Messages().empty());
 }
 
 TEST_F(ProfileFiles, SaveInAFolderThatTakesNoNewFileRewritesTheFileItself) {
@@ -252,14 +253,14 @@ TEST_F(ProfileFiles, SaveInAFolderThatTakesNoNewFileRewritesTheFileItself) {
     WriteBytes(path, {1, 2, 3});
     std::filesystem::permissions(locked,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    desktop.filesToSave.push_back(path);
+    desktop.QueueFileToSave(path);
     saveProfile();
-    desktop.filesToSave.push_back((locked / "new.profile").string());
+    desktop.QueueFileToSave((locked / "new.profile").string());
     saveProfile();
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(path), DefaultProfile());
     // A new file cannot be made there at all.
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
+    ASSERT_EQ(desktop.Messages().size(), 1u);
+    EXPECT_EQ(desktop.Messages()[0].text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
     EXPECT_EQ(core::CapturedLogLines().back(), "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
 }

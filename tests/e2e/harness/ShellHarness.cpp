@@ -1,7 +1,6 @@
 // The shell test harness: scripted desktop, simulated controller and the headless engine driven per frame.
 #include "ShellHarness.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -19,68 +18,6 @@
 #include "ui/UIBase.h"
 
 namespace harness {
-
-bool TestDesktop::AskYesNo(const std::string& text) {
-    boxes.push_back({BoxKind::Question, text});
-    if (answers.empty()) {
-        return false;
-    }
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-void TestDesktop::ShowError(const std::string& text) {
-    boxes.push_back({BoxKind::Error, text});
-}
-void TestDesktop::ShowNotice(const std::string& text) {
-    boxes.push_back({BoxKind::Notice, text});
-}
-void TestDesktop::ShowPlain(const std::string& text) {
-    boxes.push_back({BoxKind::Plain, text});
-}
-
-int TestDesktop::OpenAddress(const std::string& address) {
-    openedAddresses.push_back(address);
-    return openResult;
-}
-
-platform::WindowRectangle TestDesktop::GetWindowRectangle() {
-    hgeHeadless* headless = hgeGetHeadless();
-    return {headless ? headless->WindowLeft() : 0, headless ? headless->WindowTop() : 0, 1024, 600};
-}
-
-void TestDesktop::MoveWindow(const platform::WindowRectangle& rectangle) {
-    moves.push_back(rectangle);
-    if (hgeHeadless* headless = hgeGetHeadless()) {
-        headless->MoveWindow(rectangle.left, rectangle.top);
-    }
-}
-
-std::optional<std::string> TestDesktop::ChooseFileToOpen(const platform::FileDialogOptions& options) {
-    dialogs.push_back(options);
-    if (filesToOpen.empty()) {
-        return std::nullopt;
-    }
-    auto choice = filesToOpen.front();
-    filesToOpen.pop_front();
-    return choice;
-}
-
-std::optional<std::string> TestDesktop::ChooseFileToSave(const platform::FileDialogOptions& options) {
-    dialogs.push_back(options);
-    if (filesToSave.empty()) {
-        return std::nullopt;
-    }
-    auto choice = filesToSave.front();
-    filesToSave.pop_front();
-    return choice;
-}
-
-int TestDesktop::Count(const std::string& text) const {
-    return static_cast<int>(
-        std::count_if(boxes.begin(), boxes.end(), [&](const Box& box) { return box.text == text; }));
-}
 
 void ResetEverything() {
     JoinWorker();

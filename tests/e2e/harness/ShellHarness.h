@@ -3,54 +3,17 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Hge.h"
-#include "platform/Desktop.h"
+#include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
 
 namespace harness {
-
-// Records every message box and answers questions from a queue (No when it is empty).
-class TestDesktop : public platform::Desktop {
-public:
-    enum class BoxKind { Question, Error, Notice, Plain };
-    struct Box {
-        BoxKind kind;
-        std::string text;
-    };
-
-    bool AskYesNo(const std::string& text) override;
-    void ShowError(const std::string& text) override;
-    void ShowNotice(const std::string& text) override;
-    void ShowPlain(const std::string& text) override;
-    int OpenAddress(const std::string& address) override;
-    platform::ScreenPoint CursorPosition() override { return cursor; }
-    platform::WindowRectangle GetWindowRectangle() override;
-    void MoveWindow(const platform::WindowRectangle& rectangle) override;
-    void MinimiseWindow() override { ++minimised; }
-    std::optional<std::string> ChooseFileToOpen(const platform::FileDialogOptions& options) override;
-    std::optional<std::string> ChooseFileToSave(const platform::FileDialogOptions& options) override;
-
-    int Count(const std::string& text) const;
-
-    std::vector<Box> boxes;
-    std::deque<bool> answers;
-    std::vector<std::string> openedAddresses;
-    int openResult = platform::kOpenSucceeded;
-    platform::ScreenPoint cursor;
-    std::vector<platform::WindowRectangle> moves;
-    int minimised = 0;
-    std::deque<std::optional<std::string>> filesToOpen;
-    std::deque<std::optional<std::string>> filesToSave;
-    std::vector<platform::FileDialogOptions> dialogs;
-};
 
 struct ShellSetup {
     bool pluggedAtStart = true;
@@ -100,7 +63,8 @@ public:
     void SavePicture(const std::string& name);
 
     sim::SimulatedController& controller() { return *controller_; }
-    TestDesktop desktop;
+    // Boxes, dialogs, cursor and window for the run, scripted and recorded.
+    platform::ScriptedDesktop desktop;
 
 private:
     std::shared_ptr<sim::SimulatedController> controller_;
