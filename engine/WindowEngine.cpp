@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/DisplayLoss.h"
 #include "engine/EngineCore.h"
 #include "engine/InputCollector.h"
 
@@ -77,6 +78,7 @@ protected:
             return false;
         }
         window = ownWindow.get();
+        EndProcessOnDisplayLoss(ownWindow.get());
         // Window managers may resize a borderless window to their liking; the tool's size is exact.
         SDL_SetWindowSize(ownWindow.get(), screenWidth, screenHeight);
 
