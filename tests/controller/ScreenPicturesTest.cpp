@@ -287,6 +287,29 @@ TEST_F(ScreenPicturesTest, GlyphsAreClippedToTheCanvas) {
     EXPECT_EQ(middle[0] | middle[1] | middle[2], 0);
 }
 
+// The game name in orange at (18, 3), the combo name in white at (7, 16), then the style's frame over all.
+TEST_F(ScreenPicturesTest, ComboNamePictureLayout) {
+    const char* game = "Street Brawler";
+    const char* combo = "Hadouken";
+    const struct {
+        ComboNameStyle style;
+        int frame;
+    } cases[] = {{ComboNameStyle::Normal, 0}, {ComboNameStyle::Highlighted, 1}};
+    for (const auto& test : cases) {
+        Canvas canvas{};
+        DrawControllerText(canvas.data(), 18, 3, game, ControllerFont::Orange);
+        DrawControllerText(canvas.data(), 7, 16, combo, ControllerFont::White);
+        BlendOver(data::ComboFrames().data() + test.frame * kComboNameWidth * kComboNameHeight * 4,
+                  canvas.data(), kComboNameWidth * kComboNameHeight);
+        std::vector<std::uint8_t> expected(kComboNamePictureBytes);
+        ToScreenPixels(canvas.data(), kComboNameWidth * kComboNameHeight, expected.data());
+
+        std::vector<std::uint8_t> picture(kComboNamePictureBytes);
+        BuildComboNamePicture(game, combo, test.style, picture.data());
+        EXPECT_EQ(picture, expected) << test.frame;
+    }
+}
+
 TEST_F(ScreenPicturesTest, ComboNamePictures) {
     std::vector<std::uint8_t> frameOnly(kComboNamePictureBytes);
     BuildComboNamePicture("", "", ComboNameStyle::Normal, frameOnly.data());
