@@ -181,6 +181,17 @@ TEST(SlotPictures, PicturesAndBadgesComeFromTheirTilesAndTheBadgeSquare) {
     }
     EXPECT_GT(compared, 100);
 
+    // Where both are opaque the icon is drawn over the tile, so the icon's colour shows.
+    int iconOverTile = 0;
+    for (int pixel = 0; pixel < 54 * 54; ++pixel) {
+        if (icon[4 * pixel + 3] == 255 && normalTile[4 * pixel + 3] == 255 &&
+            ToScreen(icon + 4 * pixel) != ToScreen(normalTile + 4 * pixel)) {
+            EXPECT_EQ(core::ReadBe16(block.data(), 2 * pixel), ToScreen(icon + 4 * pixel)) << pixel;
+            ++iconOverTile;
+        }
+    }
+    EXPECT_GT(iconOverTile, 0);
+
     const std::uint8_t* overlays = data::BadgeOverlays().data();
     for (int badge = 0; badge < kBadgeCount; ++badge) {
         const std::uint8_t* picture = block.data() + kSlotBlockBadgesOffset + badge * kBadgePictureBytes;
