@@ -44,6 +44,20 @@ bool IsUtf8Continuation(unsigned char character) {
     return (character & 0xC0) == 0x80;
 }
 
+// Continuation bytes a lead byte announces; 0 for any byte that starts no longer sequence.
+int Utf8ContinuationCount(unsigned char character) {
+    if ((character & 0xE0) == 0xC0) {
+        return 1;
+    }
+    if ((character & 0xF0) == 0xE0) {
+        return 2;
+    }
+    if ((character & 0xF8) == 0xF0) {
+        return 3;
+    }
+    return 0;
+}
+
 int Advance(const data::ControllerGlyph& glyph) {
     return glyph.before + glyph.glyphWidth + glyph.after;
 }
@@ -191,11 +205,15 @@ void DrawControllerText(std::uint8_t* canvas, int x, int y, const char* text, Co
         return;
     }
     const int limit = kTextRightEdge - ellipsisWidth;
+    // A continuation byte no lead byte announced is a character of its own and draws a substitute too.
+    int continuationsLeft = 0;
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
         const auto character = static_cast<unsigned char>(*cursor);
-        if (IsUtf8Continuation(character)) {
+        if (IsUtf8Continuation(character) && continuationsLeft > 0) {
+            --continuationsLeft;
             continue;
         }
+        continuationsLeft = Utf8ContinuationCount(character);
         const data::ControllerGlyph& glyph = GlyphFor(character);
         if (x + Advance(glyph) >= limit) {
             DrawEllipsis(canvas, x, y, font);

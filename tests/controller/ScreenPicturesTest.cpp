@@ -275,6 +275,15 @@ TEST_F(ScreenPicturesTest, CharactersOutsideTheFontDrawAsQuestionMarks) {
         {"\x7F", "?"},
         {"\xFF\xFE", "??"},
         {"tab\there", "tab?here"},
+        {"\x80", "?"}, // a continuation byte with no lead byte
+        {"A\xBF"
+         "B",
+         "A?B"},
+        {"\xC3\xA9\xA9", "??"},  // one past what the lead byte announced
+        {"\xE2\x80\xA6!", "?!"}, // a three-byte character
+        {"\xC3"
+         "A",
+         "?A"}, // a lead byte cut short by a printable character
     };
     for (const Case& test : cases) {
         EXPECT_EQ(DrawnAsText(test.text, 7, 3), DrawnAsText(test.drawnAs, 7, 3)) << test.drawnAs;
