@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ControllerScreenPng.h"
@@ -388,8 +389,8 @@ struct FailureCase {
     sim::Fault fault;
     int occurrence; // of that request code, counted from the start of the update
     bool fatal;
-    std::uint32_t skippedFrom, skippedTo; // no write reaches this range
-    std::uint32_t writtenFrom, writtenTo; // writes still reach this range
+    std::uint32_t skippedFrom, skippedTo;                         // no write reaches this range
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> written; // writes still reach each of these ranges
 };
 
 const FailureCase kFailureCases[] = {
@@ -402,8 +403,7 @@ const FailureCase kFailureCases[] = {
      true,
      0x8C000,
      0x93000,
-     0,
-     0},
+     {}},
     {"FirstSlotErase",
      {kRapidFire, kUnchanged, kLowRecoil},
      device::kCodeEraseFlash,
@@ -412,8 +412,7 @@ const FailureCase kFailureCases[] = {
      true,
      0x8D000,
      0xA5000,
-     0x8C000,
-     0x8D000},
+     {{0x8C000, 0x8D000}}},
     {"SlotWrite",
      {kRapidFire},
      device::kCodeWriteFlash,
@@ -422,8 +421,7 @@ const FailureCase kFailureCases[] = {
      true,
      0,
      0,
-     0x8D000,
-     0x93000},
+     {{0x8D000, 0x93000}}},
     // Combo slot 0, custom slot 1: erases 8-13 slot 1, 14-15 the combo block, 16-20 and 21-25 the names.
     {"ComboBlockErase",
      {kCombos, kCustomImage},
@@ -433,8 +431,7 @@ const FailureCase kFailureCases[] = {
      false,
      0x75000,
      0x77000,
-     0x81000,
-     0x8B000},
+     {{0x81000, 0x8B000}, {0xA5000, 0xAA000}, {0xAA000, 0xAF000}}},
     {"ComboBlockWrite",
      {kCombos, kCustomImage},
      device::kCodeWriteFlash,
@@ -443,8 +440,7 @@ const FailureCase kFailureCases[] = {
      true,
      0x81000,
      0x8B000,
-     0x75000,
-     0x77000},
+     {{0x75000, 0x77000}}},
     {"ComboNameErase",
      {kCombos, kCustomImage},
      device::kCodeEraseFlash,
@@ -453,8 +449,7 @@ const FailureCase kFailureCases[] = {
      false,
      0xA5000,
      0xAA000,
-     0xAA000,
-     0xAF000},
+     {{0xAA000, 0xAF000}}},
     // Custom slot 0: erases 8-17 the picture area.
     {"CustomPictureErase",
      {kCustomImage},
@@ -464,8 +459,7 @@ const FailureCase kFailureCases[] = {
      false,
      0x81000,
      0x8B000,
-     0x8D000,
-     0x93000},
+     {{0x8D000, 0x93000}}},
     {"CustomPictureWrite",
      {kCustomImage},
      device::kCodeWriteFlash,
@@ -474,8 +468,7 @@ const FailureCase kFailureCases[] = {
      true,
      0,
      0,
-     0x81000,
-     0x8B000},
+     {{0x81000, 0x8B000}}},
 };
 
 class FullUpdateFailureTest : public FullUpdateTest, public testing::WithParamInterface<FailureCase> {};
@@ -499,8 +492,8 @@ TEST_P(FullUpdateFailureTest, EndsOrSkipsAsTheRulesSay) {
         ExpectCompleted();
     }
     EXPECT_TRUE(WritesBetween(test.skippedFrom, test.skippedTo).empty());
-    if (test.writtenTo != 0) {
-        EXPECT_FALSE(WritesBetween(test.writtenFrom, test.writtenTo).empty());
+    for (const auto& [from, to] : test.written) {
+        EXPECT_FALSE(WritesBetween(from, to).empty()) << std::hex << from;
     }
 }
 
