@@ -103,7 +103,8 @@ void FixPeriodAdvance(std::vector<PackedGlyph>& glyphs) {
     PackedGlyph& period = glyphs['.' - kFirstCode];
     constexpr int kPeriodAdvance = kControllerEllipsisWidth / 3;
     period.after = kPeriodAdvance - period.before - period.width;
-    if (period.width > kPeriodAdvance || period.after < -1) {
+    // "..." is drawn without the after spaces: a negative one would draw it wider than it measures.
+    if (period.width > kPeriodAdvance || period.after < 0) {
         throw std::runtime_error("the controller font's period is too wide for its ellipsis");
     }
 }
