@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <new>
-#include <vector>
 
 #include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
@@ -131,12 +131,16 @@ bool UploadSlot(device::ControllerLink& link, int slot, std::uint32_t flashOffse
     if (feature == kComboSequencesFeature) {
         comboPending = true;
     }
-    std::vector<std::uint8_t> block(kSlotBlockBytes);
-    const int length = BuildSlotPictures(feature, SlotIconColour(slot), block.data());
+    // Out of memory fails the update with its message rather than ending the worker thread.
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[kSlotBlockBytes]);
+    if (!block) {
+        return false;
+    }
+    const int length = BuildSlotPictures(feature, SlotIconColour(slot), block.get());
     if (!device::EraseFlash(link, flashOffset, kSlotBlockBytes)) {
         return false;
     }
-    return device::WriteFlash(link, flashOffset, block.data(), static_cast<std::uint32_t>(length),
+    return device::WriteFlash(link, flashOffset, block.get(), static_cast<std::uint32_t>(length),
                               device::Progress::Report);
 }
 
