@@ -127,7 +127,7 @@ void drawHelp(int alpha, int titleSprite, const char* heading, const char* text)
     }
     if (editors::smallFont) {
         editors::smallFont->SetColor(alphaColour(alpha, 0xFFFFFF));
-        editors::smallFont->printfb(28, 336, 420, 200, HGETEXT_LEFT | HGETEXT_TOP, "%s", text);
+        editors::smallFont->RenderBox(28, 336, 420, 200, HGETEXT_LEFT | HGETEXT_TOP, text);
     }
 }
 

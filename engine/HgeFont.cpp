@@ -141,11 +141,14 @@ struct hgeFont::Impl {
     }
 
     // Words go onto a line while it fits the width; explicit line breaks stay, and a word wider than the
-    // box has a line of its own.
+    // box has a line of its own. Words on a line are joined by one space; widths add up glyph by glyph, so
+    // the line's width is kept as it grows.
     std::vector<std::string> Wrap(std::string_view text, int boxWidth) const {
         std::vector<std::string> wrapped;
+        const int spaceWidth = LineWidth(" ");
         for (std::string_view paragraph : SplitLines(text)) {
             std::string line;
+            int lineWidth = 0;
             std::size_t position = 0;
             while (position < paragraph.size()) {
                 if (paragraph[position] == ' ') {
@@ -155,12 +158,18 @@ struct hgeFont::Impl {
                 std::size_t end = std::min(paragraph.find(' ', position), paragraph.size());
                 std::string_view word = paragraph.substr(position, end - position);
                 position = end;
-                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (line.empty() || LineWidth(candidate) <= boxWidth) {
-                    line = std::move(candidate);
+                const int wordWidth = LineWidth(word);
+                if (line.empty()) {
+                    line.assign(word);
+                    lineWidth = wordWidth;
+                } else if (lineWidth + spaceWidth + wordWidth <= boxWidth) {
+                    line += ' ';
+                    line += word;
+                    lineWidth += spaceWidth + wordWidth;
                 } else {
                     wrapped.push_back(std::move(line));
-                    line = std::string(word);
+                    line.assign(word);
+                    lineWidth = wordWidth;
                 }
             }
             wrapped.push_back(std::move(line));
@@ -229,8 +238,13 @@ void hgeFont::printfb(float x, float y, float w, float h, int align, const char*
     va_start(arguments, format);
     std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
+    RenderBox(x, y, w, h, align, buffer);
+}
 
-    std::vector<std::string> wrapped = impl->Wrap(buffer, ToPixel(w));
+void hgeFont::RenderBox(float x, float y, float w, float h, int align, const char* text) {
+    std::string_view boxed(text != nullptr ? text : "");
+    boxed = boxed.substr(0, std::min(boxed.size(), kFormattedCapacity - 1));
+    std::vector<std::string> wrapped = impl->Wrap(boxed, ToPixel(w));
     std::vector<std::string_view> lines(wrapped.begin(), wrapped.end());
     int left = ToPixel(x);
     int boxWidth = ToPixel(w);

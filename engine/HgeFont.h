@@ -31,6 +31,8 @@ public:
     // Word-wrapped into the box (up to 1023 characters).
     void printfb(float x, float y, float w, float h, int align, const char* format, ...)
         __attribute__((format(printf, 7, 8)));
+    // printfb without the formatting: the text as it is (up to 1023 characters), word-wrapped into the box.
+    void RenderBox(float x, float y, float w, float h, int align, const char* text);
     void SetColor(std::uint32_t color);
     // Widest line when multiline, else the first line's width.
     float GetStringWidth(const char* text, bool multiline = true) const;
