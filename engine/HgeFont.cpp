@@ -80,6 +80,7 @@ struct hgeFont::Impl {
     std::array<std::optional<Glyph>, 256> glyphs;
     int height = 0;
     bool empty = true;
+    std::uint32_t color = 0xFFFFFFFF; // given to each glyph as it is drawn
 
     const Glyph* GlyphFor(unsigned char code) const {
         if (glyphs[code]) {
@@ -113,6 +114,7 @@ struct hgeFont::Impl {
             }
             pen += glyph->before;
             hgeSprite sprite = glyph->sprite; // drawing fills in the corners of the sprite's quad
+            sprite.SetColor(color);
             sprite.Render(static_cast<float>(pen), static_cast<float>(top));
             pen += glyph->width + glyph->after;
         }
@@ -265,11 +267,7 @@ void hgeFont::RenderBox(float x, float y, float w, float h, int align, const cha
 }
 
 void hgeFont::SetColor(std::uint32_t color) {
-    for (std::optional<Glyph>& glyph : impl->glyphs) {
-        if (glyph) {
-            glyph->sprite.SetColor(color);
-        }
-    }
+    impl->color = color;
 }
 
 float hgeFont::GetStringWidth(const char* text, bool multiline) const {
