@@ -42,6 +42,13 @@ namespace {
 // The controller left after the firmware worker began (not the reset that clears the signature).
 bool controllerLeftDuringUpgrade = false;
 
+// The error message's width in the font it was last measured in; the message never changes.
+struct MeasuredText {
+    const hgeFont* font = nullptr;
+    int width = 0;
+};
+MeasuredText upgradeErrorWidth;
+
 constexpr int kFadeFrames = 30;
 constexpr const char* kResettingTitle = "Controller resetting please wait!";
 constexpr const char* kUpgradeErrorText = "An error occurred when updating your controller\nplease contact "
@@ -207,9 +214,11 @@ void drawProgress() {
 void drawUpdateError() {
     constexpr int kFrameWidth = 460;
     constexpr int kTextMargin = 30;
-    const int textWidth =
-        editors::largeFont ? static_cast<int>(editors::largeFont->GetStringWidth(kUpgradeErrorText)) : 0;
-    const int width = std::max(kFrameWidth, textWidth + 2 * kTextMargin);
+    const hgeFont* font = editors::largeFont;
+    if (font != upgradeErrorWidth.font) {
+        upgradeErrorWidth = {font, font ? static_cast<int>(font->GetStringWidth(kUpgradeErrorText)) : 0};
+    }
+    const int width = std::max(kFrameWidth, upgradeErrorWidth.width + 2 * kTextMargin);
     DrawFrame(0, (kScreenWidth - width) >> 1, 120, width, 292, 255);
     drawCentredText(editors::largeFont, 190, kUpgradeErrorText);
 }
@@ -339,4 +348,5 @@ void ResetStateMachine() {
     menuCloseLatch = false;
     firmwareJustUpdated = false;
     controllerLeftDuringUpgrade = false;
+    upgradeErrorWidth = MeasuredText{};
 }

@@ -24,16 +24,16 @@ struct Glyph {
 
 constexpr std::size_t kFormattedCapacity = 1024; // 1023 characters and the terminator
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// Calls visit with each line of text, without its line break.
+template <typename Visit> void ForEachLine(std::string_view text, Visit&& visit) {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
+            visit(text.substr(start));
+            return;
         }
-        lines.push_back(text.substr(start, end - start));
+        visit(text.substr(start, end - start));
         start = end + 1;
     }
 }
@@ -148,7 +148,7 @@ struct hgeFont::Impl {
     std::vector<std::string> Wrap(std::string_view text, int boxWidth) const {
         std::vector<std::string> wrapped;
         const int spaceWidth = LineWidth(" ");
-        for (std::string_view paragraph : SplitLines(text)) {
+        ForEachLine(text, [&](std::string_view paragraph) {
             std::string line;
             int lineWidth = 0;
             std::size_t position = 0;
@@ -175,7 +175,7 @@ struct hgeFont::Impl {
                 }
             }
             wrapped.push_back(std::move(line));
-        }
+        });
         return wrapped;
     }
 };
@@ -186,12 +186,13 @@ hgeFont::hgeFont(const char* description, std::size_t descriptionLength, const v
     impl->engine = hgeCreate(HGE_VERSION);
     std::string_view text(description != nullptr ? description : "",
                           description != nullptr ? descriptionLength : 0);
-    std::vector<std::string_view> lines = SplitLines(text);
-    for (std::string_view& line : lines) {
+    std::vector<std::string_view> lines;
+    ForEachLine(text, [&lines](std::string_view line) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-    }
+        lines.push_back(line);
+    });
     if (lines.front() != "[HGEFONT]") {
         impl->engine->System_Log("Internal Font has incorrect format.");
         return;
@@ -221,8 +222,17 @@ hgeFont::~hgeFont() {
 }
 
 void hgeFont::Render(float x, float y, int align, const char* text) {
-    std::vector<std::string_view> lines = SplitLines(text != nullptr ? text : "");
-    impl->DrawLines(ToPixel(x), impl->BlockTop(ToPixel(y), align, lines.size()), align, lines);
+    if (impl->texture == 0) {
+        return;
+    }
+    std::string_view lines(text != nullptr ? text : "");
+    const std::size_t lineCount = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')) + 1;
+    const int anchorX = ToPixel(x);
+    int top = impl->BlockTop(ToPixel(y), align, lineCount);
+    ForEachLine(lines, [&](std::string_view line) {
+        impl->DrawLine(anchorX, top, align, line);
+        top += impl->height;
+    });
 }
 
 void hgeFont::printf(float x, float y, int align, const char* format, ...) {
@@ -271,14 +281,12 @@ void hgeFont::SetColor(std::uint32_t color) {
 }
 
 float hgeFont::GetStringWidth(const char* text, bool multiline) const {
-    std::vector<std::string_view> lines = SplitLines(text != nullptr ? text : "");
-    int widest = 0;
-    for (std::string_view line : lines) {
-        widest = std::max(widest, impl->LineWidth(line));
-        if (!multiline) {
-            break;
-        }
+    std::string_view lines(text != nullptr ? text : "");
+    if (!multiline) {
+        return static_cast<float>(impl->LineWidth(lines.substr(0, lines.find('\n'))));
     }
+    int widest = 0;
+    ForEachLine(lines, [&](std::string_view line) { widest = std::max(widest, impl->LineWidth(line)); });
     return static_cast<float>(widest);
 }
 
