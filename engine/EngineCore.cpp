@@ -284,7 +284,8 @@ void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
     const int deltaY = -std::abs(endY - y);
     const int stepX = x < endX ? 1 : -1;
     const int stepY = y < endY ? 1 : -1;
-    std::vector<SDL_Point> points;
+    std::vector<SDL_Point>& points = linePoints;
+    points.clear();
     points.reserve(static_cast<std::size_t>(std::max(deltaX, -deltaY)));
     for (int error = deltaX + deltaY; x != endX || y != endY;) {
         points.push_back(SDL_Point{x, y});

@@ -120,6 +120,7 @@ private:
 
     std::map<HTEXTURE, std::unique_ptr<TextureRecord>> textures;
     HTEXTURE nextTexture = 1;
+    std::vector<SDL_Point> linePoints; // a line's pixels, kept between lines for their capacity
 
     std::mutex noticeMutex; // notices arrive from the monitor thread
     std::vector<std::pair<std::uintptr_t, std::string>> pendingNotices;
