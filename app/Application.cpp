@@ -317,6 +317,10 @@ bool frameFunc() {
 
 bool renderFunc() {
     resources.engine->Gfx_BeginScene();
+    // The screen draws from the tool's own atlas, whichever atlas was made current last.
+    if (resources.atlas) {
+        resources.atlas->MakeCurrent();
+    }
     drawScreen();
     resources.engine->Gfx_EndScene();
     return false;

@@ -277,9 +277,6 @@ void dropFeature(FeatureId feature, int slot) {
 void drawScreen() {
     const AppState state = currentState;
     const int alpha = 255 - static_cast<int>(controllerFade * 255);
-    if (SpriteAtlas* atlas = SpriteAtlas::Current()) {
-        atlas->MakeCurrent();
-    }
     DrawSprite(100, 0, 0, 255);
     DrawRect(1, 1, 1023, 599, 0xFF000000);
     DrawRect(2, 2, 1021, 597, 0xFF000000);
