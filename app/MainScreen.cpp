@@ -266,11 +266,7 @@ void dropFeature(FeatureId feature, int slot) {
         }
     }
     SetSlotFeatureCode(slot, editors::kFirstFeatureCode + feature);
-    SetSlotActivation(slot,
-                      static_cast<std::uint8_t>((SlotActivation(slot) & 0x90) | kActivationAssignedFlag));
-    SetSlotIconColour(slot, 0);
-    featureDataChanged = true;
-    slotDataChanged[slot] = true;
+    ResetSlotActivationAndColour(slot);
     updatesPending = true;
 }
 

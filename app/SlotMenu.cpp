@@ -59,11 +59,6 @@ std::uint8_t* image() {
     return controllerConfig.data();
 }
 
-void markSlotChanged(int slot) {
-    featureDataChanged = true;
-    slotDataChanged[slot] = true;
-}
-
 void setSizeFlags(std::uint16_t set, std::uint16_t clear) {
     const std::uint16_t flags = core::ReadLe16(image(), kSizeAndFlagsOffset);
     core::WriteLe16(image(), kSizeAndFlagsOffset, static_cast<std::uint16_t>((flags & ~clear) | set));
@@ -74,10 +69,7 @@ void restoreFromDefault(std::size_t offset, std::size_t defaultOffset, std::size
 }
 
 void resetFeature(int slot) {
-    SetSlotActivation(slot,
-                      static_cast<std::uint8_t>((SlotActivation(slot) & 0x90) | kActivationAssignedFlag));
-    SetSlotIconColour(slot, 0);
-    markSlotChanged(slot);
+    ResetSlotActivationAndColour(slot);
     updatesPending = true;
     switch (SlotFeatureCode(slot) - editors::kFirstFeatureCode) {
     case editors::FEATURE_COMBO_SEQUENCES:
@@ -136,7 +128,7 @@ void runItem(int item) {
 
 void pickColour(int swatch) {
     SetSlotIconColour(menuSlot, static_cast<std::uint32_t>(swatch));
-    markSlotChanged(menuSlot);
+    MarkSlotChanged(menuSlot);
     updatesPending = true;
 }
 

@@ -1,7 +1,6 @@
 // The configuration image in memory: checksum, validation, sealing, and reading it from the controller.
 #include "controller/ConfigImage.h"
 
-
 #include "controller/ComboSelection.h"
 #include "core/ByteOrder.h"
 #include "core/Log.h"
@@ -121,6 +120,18 @@ std::uint32_t SlotIconColour(int slot) {
 
 void SetSlotIconColour(int slot, std::uint32_t colour) {
     core::WriteLe32(controllerConfig.data(), IconColourOffset(slot), colour);
+}
+
+void MarkSlotChanged(int slot) {
+    featureDataChanged = true;
+    slotDataChanged[slot] = true;
+}
+
+void ResetSlotActivationAndColour(int slot) {
+    SetSlotActivation(slot, static_cast<std::uint8_t>((SlotActivation(slot) & kActivationKeptOnResetMask) |
+                                                      kActivationAssignedFlag));
+    SetSlotIconColour(slot, 0);
+    MarkSlotChanged(slot);
 }
 
 void ResetConfigState() {

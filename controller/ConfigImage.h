@@ -62,6 +62,8 @@ inline constexpr std::uint16_t kUnwrittenImageFlag = 1u << 14; // set in the def
 
 inline constexpr std::uint8_t kActivationModeMask = 0x07;
 inline constexpr std::uint8_t kActivationAssignedFlag = 0x10;
+// Bits 4 and 7 outlive a slot's reset: the rest of the activation byte starts over.
+inline constexpr std::uint8_t kActivationKeptOnResetMask = 0x90;
 inline constexpr std::uint8_t kReverseLeftStickYFlag = 0x20;
 inline constexpr std::uint8_t kReverseRightStickYFlag = 0x40;
 
@@ -102,6 +104,10 @@ std::uint8_t SlotActivation(int slot);
 void SetSlotActivation(int slot, std::uint8_t activation);
 std::uint32_t SlotIconColour(int slot);
 void SetSlotIconColour(int slot, std::uint32_t colour);
+// The feature data and the slot's own block are to be written.
+void MarkSlotChanged(int slot);
+// The slot as a freshly placed feature has it: assigned with no mode, icon colour 0; marked changed.
+void ResetSlotActivationAndColour(int slot);
 
 // Back to start-up values: image zeros, no hook.
 void ResetConfigState();
