@@ -131,11 +131,7 @@ void stepFirmwareFinalNotification() {
     }
     statusLine = "";
     titleLine = "";
-    ResetConfigToDefault();
-    featureDataChanged = true;
-    for (auto& changed : slotDataChanged) {
-        changed = true;
-    }
+    ResetConfigToDefaultAndMarkChanged();
     resumeState = STATE_WORKING;
     currentState = STATE_FLASH_WRITE_START;
     firmwareJustUpdated = true;

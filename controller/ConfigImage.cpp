@@ -60,6 +60,14 @@ void ResetConfigToDefault() {
     controllerConfig = defaultConfig;
 }
 
+void ResetConfigToDefaultAndMarkChanged() {
+    ResetConfigToDefault();
+    featureDataChanged = true;
+    for (auto& changed : slotDataChanged) {
+        changed = true;
+    }
+}
+
 bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
     if (!device::ReadFlash(link, kConfigFlashOffset, controllerConfig.data(), kConfigSize)) {
         return false;

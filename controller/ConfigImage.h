@@ -89,6 +89,8 @@ bool ValidateConfig(ConfigImage& image, int reportedVersion);
 void SealConfig(ConfigImage& image);
 
 void ResetConfigToDefault();
+// The defaults replace the image, and the feature data and every slot are to be written.
+void ResetConfigToDefaultAndMarkChanged();
 
 // Reads the image and the combo block from the controller, replaces an invalid image by the defaults and
 // restores the combo selection. False only when a flash read failed.

@@ -177,11 +177,7 @@ void onCommandButton(UIBase* widget, int, int userValue) {
     }
     if (widget->id == kResetButtonId) {
         if (platform::CurrentDesktop().AskYesNo(kResetQuestion)) {
-            ResetConfigToDefault();
-            featureDataChanged = true;
-            for (auto& changed : slotDataChanged) {
-                changed = true;
-            }
+            ResetConfigToDefaultAndMarkChanged();
             updatesPending = true;
         }
     } else if (widget->id == kWriteButtonId && updatesPending) {
