@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/MainScreen.h"
+#include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
 #include "controller/Attachment.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr const char* kProductTitle = " Orvix Controller Setup";
 constexpr const char* kMakerNotice = " - (c) 2012-2026 Orvix Gaming";
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 600;
 constexpr int kDragStripHeight = 25;
 
 constexpr const char* kDownloadQuestion =

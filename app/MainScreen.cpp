@@ -1,6 +1,7 @@
 // The main screen's input, feature drops and the frame's picture.
 #include "app/MainScreen.h"
 
+#include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
@@ -177,16 +178,16 @@ void drawTooltip() {
     const int w = static_cast<int>(font.GetStringWidth(text, true)) + 22;
     const int h = static_cast<int>(font.GetHeight());
     int x = mouseX - (w >> 1);
-    if (x < 5) {
-        x = 5;
-    } else if (x + w + 5 > 1024) {
-        x = 1019 - w;
+    if (x < kScreenEdgeMargin) {
+        x = kScreenEdgeMargin;
+    } else if (x + w + kScreenEdgeMargin > kScreenWidth) {
+        x = kScreenWidth - kScreenEdgeMargin - w;
     }
     int y = mouseY + 25;
-    if (y < 5) {
-        y = 5;
-    } else if (y + h + 5 > 600) {
-        y = 595 - h;
+    if (y < kScreenEdgeMargin) {
+        y = kScreenEdgeMargin;
+    } else if (y + h + kScreenEdgeMargin > kScreenHeight) {
+        y = kScreenHeight - kScreenEdgeMargin - h;
     }
     FillRect(x, y, w, h, 0xFF303030);
     DrawRect(x, y, w, h, 0xFF000000);
@@ -274,8 +275,8 @@ void drawScreen() {
     const AppState state = currentState;
     const int alpha = 255 - static_cast<int>(controllerFade * 255);
     DrawSprite(100, 0, 0, 255);
-    DrawRect(1, 1, 1023, 599, 0xFF000000);
-    DrawRect(2, 2, 1021, 597, 0xFF000000);
+    DrawRect(1, 1, kScreenWidth - 1, kScreenHeight - 1, 0xFF000000);
+    DrawRect(2, 2, kScreenWidth - 3, kScreenHeight - 3, 0xFF000000);
     DrawSprite(115, 461, 166, alpha);
     drawPalette(alpha);
     if (state != STATE_EDITING_APP) {

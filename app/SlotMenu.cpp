@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/MainScreen.h"
+#include "app/ScreenSize.h"
 #include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
@@ -24,8 +25,8 @@ constexpr int kSaveItem = 15;
 constexpr int kResetItem = 17;
 constexpr int kSeparatorHeight = 16;
 constexpr int kBuiltinRowHeight = 22;
-constexpr int kPickerRightLimit = 1019;
-constexpr int kPickerNearEdgeX = 723;
+constexpr int kPickerRightLimit = kScreenWidth - kScreenEdgeMargin;
+constexpr int kPickerNearEdgeX = kPickerRightLimit - kPickerWidth;
 constexpr const char* kUnknownFeatureTitle = "Unknown feature";
 
 // The activation mode each mode item chooses; -1 for the other items.
@@ -229,11 +230,11 @@ bool openSlotMenu(int x, int y) {
     }
     menuX = x;
     menuY = y;
-    if (menuX + menuWidth >= 1024) {
-        menuX = 1019 - menuWidth;
+    if (menuX + menuWidth >= kScreenWidth) {
+        menuX = kScreenWidth - kScreenEdgeMargin - menuWidth;
     }
-    if (menuY + menuHeight >= 600) {
-        menuY = 595 - menuHeight;
+    if (menuY + menuHeight >= kScreenHeight) {
+        menuY = kScreenHeight - kScreenEdgeMargin - menuHeight;
     }
     menuOpen = true;
     pickerOpen = false;

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/MainScreen.h"
+#include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "controller/ConfigImage.h"
 #include "controller/FirmwareUpgrade.h"
@@ -54,8 +55,6 @@ constexpr const char* kResettingTitle = "Controller resetting please wait!";
 constexpr const char* kUpgradeErrorText = "An error occurred when updating your controller\nplease contact "
                                           "customer services to inform them of the problem\n \n";
 constexpr std::uint32_t kDimColour = 0x7F000000;
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 600;
 
 constexpr int kWaitingSprite = 110;
 constexpr int kBusySprite = 131;
@@ -178,7 +177,7 @@ void drawCentredText(hgeFont* font, int y, const char* text) {
         return;
     }
     font->SetColor(0xFFFFFFFF);
-    font->Render(512, static_cast<float>(y), HGETEXT_CENTER, text);
+    font->Render(kScreenWidth / 2, static_cast<float>(y), HGETEXT_CENTER, text);
 }
 
 void drawProgress() {
