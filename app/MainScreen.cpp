@@ -88,12 +88,12 @@ void detectHover() {
 }
 
 void placeDragSprite(UISprite& sprite, int atlasSprite) {
-    const SpriteAtlas* atlas = SpriteAtlas::Current();
     sprite.sprite = atlasSprite;
     sprite.align = 1 + 2;
     sprite.alpha = 1.0f;
     sprite.hidden = false;
-    sprite.SetSize(atlas ? atlas->SpriteWidth(atlasSprite) : 0, atlas ? atlas->SpriteHeight(atlasSprite) : 0);
+    const SpriteSize size = CurrentSpriteSize(atlasSprite);
+    sprite.SetSize(size.w, size.h);
     sprite.SetAnchor(mouseX, mouseY);
 }
 

@@ -150,23 +150,14 @@ int stepFade(AppState whenDone) {
     return 0;
 }
 
-int spriteWidth(int sprite) {
-    return SpriteAtlas::Current() ? SpriteAtlas::Current()->SpriteWidth(sprite) : 0;
-}
-int spriteHeight(int sprite) {
-    return SpriteAtlas::Current() ? SpriteAtlas::Current()->SpriteHeight(sprite) : 0;
-}
-
 void drawWaiting() {
-    const int w = spriteWidth(kWaitingSprite);
-    const int h = spriteHeight(kWaitingSprite);
+    const auto [w, h] = CurrentSpriteSize(kWaitingSprite);
     DrawFrame(0, ((kScreenWidth - w) >> 1) - 30, ((kScreenHeight - h) >> 1) - 90, w + 60, h + 92, 255);
     DrawSprite(kWaitingSprite, (kScreenWidth - w) >> 1, ((kScreenHeight - h) >> 1) - 40, 255);
 }
 
 void drawBusy() {
-    const int w = spriteWidth(kBusySprite);
-    const int h = spriteHeight(kBusySprite);
+    const auto [w, h] = CurrentSpriteSize(kBusySprite);
     FillRect(0, 0, kScreenWidth, kScreenHeight, kDimColour);
     DrawFrame(0, ((kScreenWidth - w) >> 1) - 40, ((kScreenHeight - h) >> 1) - 25, w + 80, h + 50, 255);
     DrawSprite(kBusySprite, (kScreenWidth - w) >> 1, (kScreenHeight - h) >> 1, 255);
@@ -181,8 +172,9 @@ void drawCentredText(hgeFont* font, int y, const char* text) {
 }
 
 void drawProgress() {
-    const int w = spriteWidth(kProgressSprite);
-    const int height = spriteHeight(kProgressSprite) + 40;
+    const SpriteSize size = CurrentSpriteSize(kProgressSprite);
+    const int w = size.w;
+    const int height = size.h + 40;
     const int top = ((kScreenHeight - height) >> 1) - 50;
     const int left = (kScreenWidth - w) >> 1;
     const int barY = top + height;

@@ -81,6 +81,14 @@ SpriteAtlas* SpriteAtlas::Current() {
     return currentAtlas;
 }
 
+SpriteSize CurrentSpriteSize(int index) {
+    const SpriteAtlas* atlas = SpriteAtlas::Current();
+    if (atlas == nullptr) {
+        return {};
+    }
+    return {atlas->SpriteWidth(index), atlas->SpriteHeight(index)};
+}
+
 data::SpriteRect SpriteAtlas::SpriteRect(int index) const {
     if (index < 0 || index >= SpriteCount()) {
         return {0, 0, 0, 0};

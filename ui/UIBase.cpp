@@ -32,6 +32,11 @@ void UIBase::Scale(float fx, float fy) {
     h = static_cast<int>(static_cast<float>(h) * fy);
 }
 
+void UIBase::ScaleFromBase(float fx, float fy) {
+    SetSize(static_cast<int>(static_cast<float>(baseW) * fx),
+            static_cast<int>(static_cast<float>(baseH) * fy));
+}
+
 void UIBase::SetState(bool isEnabled, bool isVisible) {
     enabled = isEnabled;
     visible = isVisible;

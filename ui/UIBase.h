@@ -63,4 +63,8 @@ public:
     UICallback callback = nullptr; // may be empty
     // Next sibling in the parent panel's list; the list owns its widgets through this chain.
     std::unique_ptr<UIBase> next;
+
+protected:
+    // Sets the size to the size at construction scaled by fx, fy (truncated).
+    void ScaleFromBase(float fx, float fy);
 };

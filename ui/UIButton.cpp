@@ -81,8 +81,7 @@ void UIButton::SetSize(int newW, int newH) {
 }
 
 void UIButton::Scale(float fx, float fy) {
-    SetSize(static_cast<int>(static_cast<float>(baseW) * fx),
-            static_cast<int>(static_cast<float>(baseH) * fy));
+    ScaleFromBase(fx, fy);
 }
 
 void UIButton::SetState(bool isEnabled, bool isVisible) {

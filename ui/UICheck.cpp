@@ -82,8 +82,7 @@ void UICheck::SetSize(int newW, int newH) {
 }
 
 void UICheck::Scale(float fx, float fy) {
-    SetSize(static_cast<int>(static_cast<float>(baseW) * fx),
-            static_cast<int>(static_cast<float>(baseH) * fy));
+    ScaleFromBase(fx, fy);
 }
 
 void UICheck::SetState(bool isEnabled, bool isVisible) {

@@ -6,11 +6,9 @@
 
 UISprite::UISprite(int spriteIndex, int x, int y, int alignment)
     : anchorX(x), anchorY(y), sprite(spriteIndex), align(alignment) {
-    const SpriteAtlas* atlas = SpriteAtlas::Current();
-    if (atlas != nullptr && spriteIndex >= 0) {
-        w = atlas->SpriteWidth(spriteIndex);
-        h = atlas->SpriteHeight(spriteIndex);
-    }
+    const SpriteSize size = CurrentSpriteSize(spriteIndex);
+    w = size.w;
+    h = size.h;
     Place();
 }
 
