@@ -86,8 +86,7 @@ void EngineCore::System_SetState(hgeBoolState state, bool value) {
         }
         break;
     case HGE_USESOUND:
-        usesSound = value; // the tool plays no sound: kept for System_GetState only
-        break;
+        break; // the tool plays no sound
     }
 }
 

@@ -114,7 +114,6 @@ private:
 
     bool initiated = false;
     bool looping = false;
-    bool usesSound = false;
     int screenBitsPerPixel = 32;
     hgeDeviceMessageCallback deviceMessageFunction = nullptr;
 
