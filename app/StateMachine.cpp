@@ -29,7 +29,6 @@
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 #include "ui/UIPanel.h"
-#include "ui/UISprite.h"
 
 double controllerFade = 1.0;
 Tween controllerTween;

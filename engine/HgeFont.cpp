@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/EngineCore.h"
+#include "engine/HgeSprite.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // A bitmap font read from the engine font format ("[HGEFONT]", a Bitmap line, one Char line per glyph).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/Hge.h"
-#include "engine/HgeSprite.h"
 
 inline constexpr int HGETEXT_LEFT = 0;
 inline constexpr int HGETEXT_RIGHT = 1;

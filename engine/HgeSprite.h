@@ -13,8 +13,6 @@ public:
     // i = -1 sets all four corners, else corner i (0 top-left, clockwise).
     void SetColor(std::uint32_t color, int i = -1);
     void SetTextureRect(float x, float y, float w, float h);
-    float GetWidth() const { return width; }
-    float GetHeight() const { return height; }
 
 private:
     hgeQuad quad{};
