@@ -315,9 +315,9 @@ void drawSlotMenu() {
                                            HGETEXT_LEFT, entry.text);
             }
             if (entry.type == MENU_SUBMENU) {
-                for (int k = 0; k < 7; ++k) {
-                    const int lineX = menuX + menuWidth - 20 + k;
-                    DrawLine(lineX, top + 4 + k, lineX, top + 18 - k, 0xFFFFFFFF);
+                for (int column = 0; column < 7; ++column) {
+                    const int lineX = menuX + menuWidth - 20 + column;
+                    DrawLine(lineX, top + 4 + column, lineX, top + 18 - column, 0xFFFFFFFF);
                 }
             }
         }
@@ -327,12 +327,12 @@ void drawSlotMenu() {
         return;
     }
     drawPopup(pickerX, pickerY, kPickerWidth, pickerHeight);
-    for (int k = 0; k < 9; ++k) {
-        const int cx = pickerX + 6 + 32 * k;
-        FillRect(cx, pickerY + 6, 28, 28, kSwatchColours[k]);
-        DrawRect(cx, pickerY + 6, 28, 28, hoveredSwatch == k ? 0xFFFFFF00 : 0xFF000000);
-        FillRect(cx, pickerY + 38, 28, 28, kSwatchColours[k + 9]);
-        DrawRect(cx, pickerY + 38, 28, 28, hoveredSwatch == k + 9 ? 0xFFFFFF00 : 0xFF000000);
+    for (int column = 0; column < 9; ++column) {
+        const int swatchX = pickerX + 6 + 32 * column;
+        FillRect(swatchX, pickerY + 6, 28, 28, kSwatchColours[column]);
+        DrawRect(swatchX, pickerY + 6, 28, 28, hoveredSwatch == column ? 0xFFFFFF00 : 0xFF000000);
+        FillRect(swatchX, pickerY + 38, 28, 28, kSwatchColours[column + 9]);
+        DrawRect(swatchX, pickerY + 38, 28, 28, hoveredSwatch == column + 9 ? 0xFFFFFF00 : 0xFF000000);
     }
 }
 

@@ -28,7 +28,7 @@ ShellServices shell;
 // Whether a widget took the press that is going on; clear when a panel opens.
 bool editorPressTaken = false;
 
-struct ButtonSpec {
+struct ButtonLayout {
     int id;
     int normal;
     int pressed;
@@ -38,22 +38,22 @@ struct ButtonSpec {
 };
 
 // In the order they are added: close, minimise, about, support.
-constexpr ButtonSpec kWindowButtons[] = {
+constexpr ButtonLayout kWindowButtons[] = {
     {kCloseButtonId, 107, 109, 108, 992, 8},
     {kMinimiseButtonId, 125, 127, 126, 966, 8},
     {kAboutButtonId, 122, 124, 123, 940, 8},
     {kSupportButtonId, 94, 95, 96, 13, 18},
 };
-constexpr ButtonSpec kCommandButtons[] = {
+constexpr ButtonLayout kCommandButtons[] = {
     {kResetButtonId, 135, 137, 136, 865, 545},
     {kWriteButtonId, 97, 99, 98, 930, 545},
 };
-constexpr ButtonSpec kOkButton = {kOkButtonId, 155, 156, 157, 390, 492};
-constexpr ButtonSpec kCancelButton = {kCancelButtonId, 111, 112, 113, 430, 492};
+constexpr ButtonLayout kOkButton = {kOkButtonId, 155, 156, 157, 390, 492};
+constexpr ButtonLayout kCancelButton = {kCancelButtonId, 111, 112, 113, 430, 492};
 
-void addButton(UIPanel& panel, const ButtonSpec& spec, UICallback callback, int userValue) {
-    UIButton* button = panel.AddChild(
-        std::make_unique<UIButton>(spec.id, spec.normal, spec.pressed, spec.hover, spec.x, spec.y));
+void addButton(UIPanel& panel, const ButtonLayout& layout, UICallback callback, int userValue) {
+    UIButton* button = panel.AddChild(std::make_unique<UIButton>(layout.id, layout.normal, layout.pressed,
+                                                                 layout.hover, layout.x, layout.y));
     button->callback = callback;
     button->userValue = userValue;
 }
@@ -86,14 +86,14 @@ void setShellServices(const ShellServices& services) {
 }
 
 void addWindowButtons(UIPanel& panel) {
-    for (const ButtonSpec& spec : kWindowButtons) {
-        addButton(panel, spec, onWindowButton, 0);
+    for (const ButtonLayout& layout : kWindowButtons) {
+        addButton(panel, layout, onWindowButton, 0);
     }
 }
 
 void addCommandButtons(UIPanel& panel) {
-    for (const ButtonSpec& spec : kCommandButtons) {
-        addButton(panel, spec, onCommandButton, 0);
+    for (const ButtonLayout& layout : kCommandButtons) {
+        addButton(panel, layout, onCommandButton, 0);
     }
 }
 

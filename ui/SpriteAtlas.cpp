@@ -189,19 +189,25 @@ void DrawFrame(int set, int x, int y, int w, int h, int alpha) {
     if (currentAtlas == nullptr || currentAtlas->FrameSprite(set, 0) == nullptr) {
         return;
     }
-    const int b = currentAtlas->FrameBorder(set);
+    const int border = currentAtlas->FrameBorder(set);
     // A middle that would be negative is drawn 1 pixel wide; exactly twice the border leaves none.
-    const int cw = w - 2 * b < 0 ? 1 : w - 2 * b;
-    const int ch = h - 2 * b < 0 ? 1 : h - 2 * b;
+    const int middleWidth = w - 2 * border < 0 ? 1 : w - 2 * border;
+    const int middleHeight = h - 2 * border < 0 ? 1 : h - 2 * border;
     const std::uint32_t colour = SpriteColour(alpha);
     struct Slice {
         int x, y, w, h;
     };
     // In slice order: top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right.
     const Slice slices[kFrameSliceCount] = {
-        {x, y, b, b},          {x + b, y, cw, b},          {x + b + cw, y, b, b},
-        {x, y + b, b, ch},     {x + b, y + b, cw, ch},     {x + b + cw, y + b, b, ch},
-        {x, y + b + ch, b, b}, {x + b, y + b + ch, cw, b}, {x + b + cw, y + b + ch, b, b},
+        {x, y, border, border},
+        {x + border, y, middleWidth, border},
+        {x + border + middleWidth, y, border, border},
+        {x, y + border, border, middleHeight},
+        {x + border, y + border, middleWidth, middleHeight},
+        {x + border + middleWidth, y + border, border, middleHeight},
+        {x, y + border + middleHeight, border, border},
+        {x + border, y + border + middleHeight, middleWidth, border},
+        {x + border + middleWidth, y + border + middleHeight, border, border},
     };
     for (int slice = 0; slice < kFrameSliceCount; ++slice) {
         hgeSprite& sprite = *currentAtlas->FrameSprite(set, slice);
