@@ -9,6 +9,7 @@
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
 #include "controller/Attachment.h"
+#include "controller/ConfigImage.h"
 #include "controller/ConfigWrite.h"
 #include "controller/ScreenPictures.h"
 #include "controller/WorkerThread.h"
@@ -108,7 +109,7 @@ bool OfferDownload() {
 
 // Moves the window while a press that no widget took goes on in the top strip.
 void DragWindow(int stateResult) {
-    if (stateResult == 0 && mouseButtons != 0 && mouseY < kDragStripHeight) {
+    if (stateResult == 0 && shellState.mouseButtons != 0 && shellState.mouseY < kDragStripHeight) {
         const platform::ScreenPoint cursor = Desktop().CursorPosition();
         if (windowDrag.previousButtons == 0) {
             windowDrag.startWindow = Desktop().GetWindowRectangle();
@@ -120,30 +121,30 @@ void DragWindow(int stateResult) {
                                   kScreenWidth, kScreenHeight});
         }
     }
-    if (mouseButtons == 0) {
+    if (shellState.mouseButtons == 0) {
         windowDrag.dragging = false;
     }
-    windowDrag.previousButtons = mouseButtons;
+    windowDrag.previousButtons = shellState.mouseButtons;
 }
 
 void SampleMouse() {
     HGE* engine = resources.engine;
-    mouseButtons = mouseX = mouseY = mouseWheel = 0;
+    shellState.mouseButtons = shellState.mouseX = shellState.mouseY = shellState.mouseWheel = 0;
     if (!engine->Input_IsMouseOver()) {
         return;
     }
     float x = 0;
     float y = 0;
     engine->Input_GetMousePos(&x, &y);
-    mouseX = static_cast<int>(x);
-    mouseY = static_cast<int>(y);
+    shellState.mouseX = static_cast<int>(x);
+    shellState.mouseY = static_cast<int>(y);
     if (engine->Input_GetKeyState(HGEK_LBUTTON)) {
-        mouseButtons |= 1;
+        shellState.mouseButtons |= 1;
     }
     if (engine->Input_GetKeyState(HGEK_RBUTTON)) {
-        mouseButtons |= 2;
+        shellState.mouseButtons |= 2;
     }
-    mouseWheel = engine->Input_GetMouseWheel();
+    shellState.mouseWheel = engine->Input_GetMouseWheel();
 }
 
 } // namespace
@@ -172,9 +173,9 @@ std::string AboutBoxText() {
                   "\n\rBuild Date - %s\n\r",
                   kVersionString, static_cast<unsigned>(bundledFirmwareVersion >> 8),
                   static_cast<unsigned>(bundledFirmwareVersion & 0xFF),
-                  static_cast<unsigned>(controllerFirmwareVersion >> 8),
-                  static_cast<unsigned>(controllerFirmwareVersion & 0xFF), signaturePresent ? 'U' : ' ',
-                  __DATE__);
+                  static_cast<unsigned>(controllerStatus.controllerFirmwareVersion >> 8),
+                  static_cast<unsigned>(controllerStatus.controllerFirmwareVersion & 0xFF),
+                  controllerStatus.signaturePresent ? 'U' : ' ', __DATE__);
     return text;
 }
 
@@ -224,8 +225,8 @@ bool StartApplication(const ApplicationOptions& options) {
     buildMainScreen();
     SetAttachmentHooks(controllerArrived, controllerLeft);
 
-    controllerPresent = false;
-    controllerFirmwareVersion = 0;
+    controllerStatus.controllerPresent = false;
+    controllerStatus.controllerFirmwareVersion = 0;
     if (options.registerDeviceNotices) {
         resources.noticesRegistered = options.registerDeviceNotices(engine);
         if (!resources.noticesRegistered) {
@@ -240,7 +241,7 @@ void StopApplication() {
     if (!resources.engine) {
         return;
     }
-    updatesPending = false;
+    configState.updatesPending = false;
     if (resources.noticesRegistered && resources.options.unregisterDeviceNotices) {
         resources.options.unregisterDeviceNotices();
     }
@@ -248,8 +249,8 @@ void StopApplication() {
     // A worker still writing must finish with the link before the link goes.
     JoinWorker();
     ShutdownControllerLink();
-    controllerPresent = false;
-    controllerFirmwareVersion = 0;
+    controllerStatus.controllerPresent = false;
+    controllerStatus.controllerFirmwareVersion = 0;
     destroyScreenPanels();
     resources.atlas->Release();
     resources.atlas.reset();
@@ -280,27 +281,27 @@ bool frameFunc() {
     if (resources.options.frameHook) {
         resources.options.frameHook(engine, key);
     }
-    if (fatalErrorExit) {
+    if (shellState.fatalErrorExit) {
         return true;
     }
-    if (newerVersionAvailable) {
+    if (shellState.newerVersionAvailable) {
         return app::OfferDownload();
     }
-    if (firmwareOutOfDate) {
+    if (controllerStatus.firmwareOutOfDate) {
         if (!app::Desktop().AskYesNo(app::kFirmwareQuestion)) {
             app::Desktop().ShowError(app::kMustUpgradeFirmware);
             return true;
         }
-        currentState = STATE_FIRMWARE_INITIALISE;
-        firmwareOutOfDate = false;
+        shellState.currentState = STATE_FIRMWARE_INITIALISE;
+        controllerStatus.firmwareOutOfDate = false;
     }
-    if (quickWriteRequested) {
+    if (shellState.quickWriteRequested) {
         if (!QuickWrite()) {
             app::Desktop().ShowError(app::kQuickWriteFailed);
             return true;
         }
-        currentState = resumeState;
-        quickWriteRequested = false;
+        shellState.currentState = shellState.resumeState;
+        shellState.quickWriteRequested = false;
     }
     if (key == HGEK_ESCAPE) {
         return confirmExit();
@@ -333,21 +334,21 @@ bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_
     if (header->dbcc_devicetype != DBT_DEVTYP_DEVICEINTERFACE) {
         return true;
     }
-    if (wParam == DBT_DEVICEARRIVAL && !controllerPresent) {
+    if (wParam == DBT_DEVICEARRIVAL && !controllerStatus.controllerPresent) {
         // Device paths here are case-sensitive file names, so the path is passed on exactly as named.
         AttachController(header->dbcc_name);
-    } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerPresent) {
+    } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
         DetachController();
     }
     return true;
 }
 
 bool confirmExit() {
-    const AppState state = currentState;
+    const AppState state = shellState.currentState;
     if (state >= STATE_WRITING_FLASH && state <= STATE_FIRMWARE_FINAL_NOTIFICATION) {
         return false;
     }
-    if (updatesPending) {
+    if (configState.updatesPending) {
         return app::Desktop().AskYesNo(app::kExitQuestion);
     }
     return true;

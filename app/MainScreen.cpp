@@ -6,6 +6,7 @@
 #include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "ui/SpriteAtlas.h"
@@ -61,7 +62,7 @@ bool cellContains(const CellPosition& cell, int x, int y) {
 
 void detectHover() {
     for (int cell = 0; cell < editors::kFeatureCount; ++cell) {
-        if (cellContains(kPaletteCells[cell], mouseX, mouseY)) {
+        if (cellContains(kPaletteCells[cell], shellState.mouseX, shellState.mouseY)) {
             hoverIndex = cell;
             infoIndex = cell;
             if (tooltipCell == cell) {
@@ -78,7 +79,7 @@ void detectHover() {
     tooltipCell = -1;
     tooltipFrames = 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (slotHitSquares[slot].Contains(mouseX, mouseY)) {
+        if (slotHitSquares[slot].Contains(shellState.mouseX, shellState.mouseY)) {
             hoverIndex = kSlotHoverBase + slot;
             infoIndex = -1;
             return;
@@ -94,7 +95,7 @@ void placeDragSprite(UISprite& sprite, int atlasSprite) {
     sprite.hidden = false;
     const SpriteSize size = CurrentSpriteSize(atlasSprite);
     sprite.SetSize(size.w, size.h);
-    sprite.SetAnchor(mouseX, mouseY);
+    sprite.SetAnchor(shellState.mouseX, shellState.mouseY);
 }
 
 void beginDrag(FeatureId feature) {
@@ -177,13 +178,13 @@ void drawTooltip() {
     const char* text = editors::Feature(static_cast<FeatureId>(tooltipCell)).name;
     const int w = static_cast<int>(font.GetStringWidth(text, true)) + 22;
     const int h = static_cast<int>(font.GetHeight());
-    int x = mouseX - (w >> 1);
+    int x = shellState.mouseX - (w >> 1);
     if (x < kScreenEdgeMargin) {
         x = kScreenEdgeMargin;
     } else if (x + w + kScreenEdgeMargin > kScreenWidth) {
         x = kScreenWidth - kScreenEdgeMargin - w;
     }
-    int y = mouseY + 25;
+    int y = shellState.mouseY + 25;
     if (y < kScreenEdgeMargin) {
         y = kScreenEdgeMargin;
     } else if (y + h + kScreenEdgeMargin > kScreenHeight) {
@@ -210,40 +211,40 @@ void placeSlotHitSquares() {
 }
 
 void buildMainScreen() {
-    currentState = STATE_WAITING;
-    exitRequested = false;
+    shellState.currentState = STATE_WAITING;
+    shellState.exitRequested = false;
     windowPanel = std::make_unique<UIPanel>(0, 0);
     addWindowButtons(*windowPanel);
     commandPanel = std::make_unique<UIPanel>(0, 0);
     addCommandButtons(*commandPanel);
     featureDrag = false;
-    SetSlotHitSquaresHook(placeSlotHitSquares);
+    configState.slotHitSquaresHook = placeSlotHitSquares;
 }
 
 int workingInput() {
     detectHover();
     bool taken = false;
     if (featureDrag) {
-        if (mouseButtons == 0) {
+        if (shellState.mouseButtons == 0) {
             if (hoverIndex >= kSlotHoverBase) {
                 dropFeature(draggedFeature, hoverIndex - kSlotHoverBase);
             }
             featureDrag = false;
         } else {
-            featureDragIcon.SetAnchor(mouseX, mouseY);
-            featureDragTile.SetAnchor(mouseX, mouseY);
+            featureDragIcon.SetAnchor(shellState.mouseX, shellState.mouseY);
+            featureDragTile.SetAnchor(shellState.mouseX, shellState.mouseY);
         }
-    } else if ((mouseButtons & 2) != 0 && openSlotMenu(mouseX, mouseY)) {
+    } else if ((shellState.mouseButtons & 2) != 0 && openSlotMenu(shellState.mouseX, shellState.mouseY)) {
         taken = true;
-    } else if (mouseButtons == 0) {
+    } else if (shellState.mouseButtons == 0) {
         const int event = widgetEvent(false);
-        windowPanel->Dispatch(event, mouseX, mouseY);
-        commandPanel->Dispatch(event, mouseX, mouseY);
+        windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
+        commandPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
     } else {
-        const bool windowTook = windowPanel->Dispatch(1, mouseX, mouseY);
-        const bool commandTook = commandPanel->Dispatch(1, mouseX, mouseY);
+        const bool windowTook = windowPanel->Dispatch(1, shellState.mouseX, shellState.mouseY);
+        const bool commandTook = commandPanel->Dispatch(1, shellState.mouseX, shellState.mouseY);
         taken = windowTook || commandTook;
-        if (mouseButtons == 1) {
+        if (shellState.mouseButtons == 1) {
             if (hoverIndex >= 0 && hoverIndex < editors::kFeatureCount) {
                 beginDrag(static_cast<FeatureId>(hoverIndex));
                 taken = true;
@@ -268,11 +269,11 @@ void dropFeature(FeatureId feature, int slot) {
     }
     SetSlotFeatureCode(slot, editors::kFirstFeatureCode + feature);
     ResetSlotActivationAndColour(slot);
-    updatesPending = true;
+    configState.updatesPending = true;
 }
 
 void drawScreen() {
-    const AppState state = currentState;
+    const AppState state = shellState.currentState;
     const int alpha = 255 - static_cast<int>(controllerFade * 255);
     DrawSprite(100, 0, 0, 255);
     DrawRect(1, 1, kScreenWidth - 1, kScreenHeight - 1, 0xFF000000);
@@ -307,7 +308,7 @@ void destroyScreenPanels() {
     abandonEditor();
     commandPanel.reset();
     windowPanel.reset();
-    SetSlotHitSquaresHook(nullptr);
+    configState.slotHitSquaresHook = nullptr;
 }
 
 void ResetMainScreen() {
@@ -321,3 +322,7 @@ void ResetMainScreen() {
     featureDrag = false;
     draggedFeature = editors::FEATURE_COMBO_SEQUENCES;
 }
+
+namespace {
+const core::StateReset resetMainScreen(core::ResetStage::State, ResetMainScreen);
+} // namespace

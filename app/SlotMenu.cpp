@@ -10,6 +10,7 @@
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "editors/FeatureTable.h"
 #include "editors/ProfileFile.h"
 #include "editors/ScreenFonts.h"
@@ -57,7 +58,7 @@ int rowAt(int y, int& rowTop) {
 }
 
 std::uint8_t* image() {
-    return controllerConfig.data();
+    return configState.controllerConfig.data();
 }
 
 void setSizeFlags(std::uint16_t set, std::uint16_t clear) {
@@ -71,7 +72,7 @@ void restoreFromDefault(std::size_t offset, std::size_t defaultOffset, std::size
 
 void resetFeature(int slot) {
     ResetSlotActivationAndColour(slot);
-    updatesPending = true;
+    configState.updatesPending = true;
     switch (SlotFeatureCode(slot) - editors::kFirstFeatureCode) {
     case editors::FEATURE_COMBO_SEQUENCES:
         emptySelection();
@@ -124,13 +125,13 @@ void runItem(int item) {
     } else if (item == kResetItem) {
         resetFeature(slot);
     }
-    updatesPending = true;
+    configState.updatesPending = true;
 }
 
 void pickColour(int swatch) {
     SetSlotIconColour(menuSlot, static_cast<std::uint32_t>(swatch));
     MarkSlotChanged(menuSlot);
-    updatesPending = true;
+    configState.updatesPending = true;
 }
 
 void drawPopup(int x, int y, int w, int h) {
@@ -355,3 +356,7 @@ void ResetSlotMenu() {
     pickerParent = kColourItem;
     hoveredSwatch = -1;
 }
+
+namespace {
+const core::StateReset resetSlotMenu(core::ResetStage::State, ResetSlotMenu);
+} // namespace

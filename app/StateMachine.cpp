@@ -6,7 +6,7 @@
 //   WORKING                    fade 0.0; main screen input
 //   EDITING_APP                window buttons, then the editing panel
 //   FLASH_WRITE_START          starts the writer thread (-> FLASH_WRITE_WAIT)
-//   FLASH_WRITE_WAIT           waits for the writer, then resumeState
+//   FLASH_WRITE_WAIT           waits for the writer, then shellState.resumeState
 //   FIRMWARE_INITIALISE        clears the signature and resets, or starts the firmware worker
 //   FIRMWARE_UPDATE            waits until the controller has left and the worker has succeeded;
 //                              after a failed worker has ended: UPDATE_ERROR
@@ -19,11 +19,13 @@
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
+#include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
 #include "controller/FirmwareUpgrade.h"
 #include "controller/FullUpdate.h"
 #include "controller/WorkerThread.h"
 #include "core/Log.h"
+#include "core/StateReset.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "platform/Desktop.h"
@@ -60,13 +62,13 @@ constexpr int kBusySprite = 131;
 constexpr int kProgressSprite = 154;
 
 int waitingInput() {
-    return finishInput(windowPanel->Dispatch(widgetEvent(false), mouseX, mouseY));
+    return finishInput(windowPanel->Dispatch(widgetEvent(false), shellState.mouseX, shellState.mouseY));
 }
 
 int editingInput() {
     const int event = widgetEvent(true);
-    const bool windowTook = windowPanel->Dispatch(event, mouseX, mouseY);
-    return finishInput(editorInput(event, mouseX, mouseY, windowTook));
+    const bool windowTook = windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
+    return finishInput(editorInput(event, shellState.mouseX, shellState.mouseY, windowTook));
 }
 
 // The failed upgrade's exit: the error picture, where the close button still reacts.
@@ -75,10 +77,10 @@ int updateErrorInput() {
 }
 
 void stepFullUpdateWait() {
-    if (writerBusy) {
+    if (workerReport.writerBusy) {
         return;
     }
-    currentState = resumeState;
+    shellState.currentState = shellState.resumeState;
     if (firmwareJustUpdated) {
         firmwareJustUpdated = false;
         platform::CurrentDesktop().ShowNotice(kUpdatedMessage);
@@ -88,18 +90,18 @@ void stepFullUpdateWait() {
 
 void stepFirmwareInitialise() {
     controllerLeftDuringUpgrade = false;
-    firmwareWorkerRunning = true;
-    progressPercent = 0;
-    statusLine = nullptr;
-    titleLine = nullptr;
-    currentState = STATE_FIRMWARE_UPDATE;
-    if (signaturePresent) {
-        autoUpgradeOnAttach = true;
+    workerReport.firmwareWorkerRunning = true;
+    workerReport.progressPercent = 0;
+    workerReport.statusLine = nullptr;
+    workerReport.titleLine = nullptr;
+    shellState.currentState = STATE_FIRMWARE_UPDATE;
+    if (controllerStatus.signaturePresent) {
+        controllerStatus.autoUpgradeOnAttach = true;
         if (ClearSignatureAndReset()) {
-            statusLine = "";
-            titleLine = kResettingTitle;
+            workerReport.statusLine = "";
+            workerReport.titleLine = kResettingTitle;
         } else {
-            currentState = STATE_UPDATE_ERROR;
+            shellState.currentState = STATE_UPDATE_ERROR;
         }
     } else {
         StartFirmwareUpgrade();
@@ -107,44 +109,44 @@ void stepFirmwareInitialise() {
 }
 
 void stepFirmwareUpdate() {
-    if (!controllerPresent) {
-        statusLine = "";
+    if (!controllerStatus.controllerPresent) {
+        workerReport.statusLine = "";
     }
     // The upgraded controller may already be back by the time the worker reports success, so its leaving
     // is remembered rather than looked for in the same frame.
-    if (!firmwareWorkerRunning && controllerLeftDuringUpgrade) {
-        currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
+    if (!workerReport.firmwareWorkerRunning && controllerLeftDuringUpgrade) {
+        shellState.currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
         return;
     }
-    // A worker that failed leaves firmwareWorkerRunning set and shows its reason until it ends; then the
-    // player is given the error picture and a way out, as nothing more can happen in this state.
-    if (firmwareWorkerRunning && !autoUpgradeOnAttach && !WorkerRunning()) {
-        currentState = STATE_UPDATE_ERROR;
+    // A worker that failed leaves workerReport.firmwareWorkerRunning set and shows its reason until it ends;
+    // then the player is given the error picture and a way out, as nothing more can happen in this state.
+    if (workerReport.firmwareWorkerRunning && !controllerStatus.autoUpgradeOnAttach && !WorkerRunning()) {
+        shellState.currentState = STATE_UPDATE_ERROR;
     }
 }
 
 void stepFirmwareFinalNotification() {
-    if (!controllerPresent) {
+    if (!controllerStatus.controllerPresent) {
         return;
     }
-    statusLine = "";
-    titleLine = "";
+    workerReport.statusLine = "";
+    workerReport.titleLine = "";
     ResetConfigToDefaultAndMarkChanged();
-    resumeState = STATE_WORKING;
-    currentState = STATE_FLASH_WRITE_START;
+    shellState.resumeState = STATE_WORKING;
+    shellState.currentState = STATE_FLASH_WRITE_START;
     firmwareJustUpdated = true;
-    updatesPending = false;
+    configState.updatesPending = false;
 }
 
 void startFade(double from, double to, AppState next) {
     controllerTween.Start(EaseFamily::Exponential, EaseMode::Out, kFadeFrames, from, to, false, 0);
-    currentState = next;
+    shellState.currentState = next;
 }
 
 int stepFade(AppState whenDone) {
     controllerFade = controllerTween.Next();
     if (controllerTween.IsDone()) {
-        currentState = whenDone;
+        shellState.currentState = whenDone;
     }
     return 0;
 }
@@ -182,15 +184,15 @@ void drawProgress() {
     DrawSprite(kProgressSprite, left, top - 10, 255);
     DrawFrame(1, 302, barY - 10, 420, 40, 255);
     FillRect(312, barY, 400, 20, 0xC88C0000);
-    const int barWidth = 4 * progressPercent;
+    const int barWidth = 4 * workerReport.progressPercent;
     if (barWidth > 0) {
         FillRect(312, barY, barWidth, 20, 0xFF00BE00);
     }
-    const char* status = statusLine;
+    const char* status = workerReport.statusLine;
     if (status && *status) {
         drawCentredText(editors::smallFont, barY, status);
     }
-    if (const char* title = titleLine) {
+    if (const char* title = workerReport.titleLine) {
         drawCentredText(editors::largeFont, barY - 40, title);
     }
 }
@@ -212,14 +214,14 @@ void drawUpdateError() {
 } // namespace
 
 int widgetEvent(bool withWheel) {
-    if (mouseButtons != 0) {
+    if (shellState.mouseButtons != 0) {
         return 1;
     }
     int event = previousButtons != 0 ? 3 : 2;
     if (withWheel) {
-        if (mouseWheel > 0) {
+        if (shellState.mouseWheel > 0) {
             event |= 0x10;
-        } else if (mouseWheel < 0) {
+        } else if (shellState.mouseWheel < 0) {
             event |= 0x20;
         }
     }
@@ -227,30 +229,30 @@ int widgetEvent(bool withWheel) {
 }
 
 int finishInput(bool pressTakenNow) {
-    if (mouseButtons == 0) {
+    if (shellState.mouseButtons == 0) {
         pressTaken = 0;
     } else if (pressTakenNow) {
         pressTaken = 1;
     }
-    previousButtons = mouseButtons;
-    return exitRequested ? -1 : pressTaken;
+    previousButtons = shellState.mouseButtons;
+    return shellState.exitRequested ? -1 : pressTaken;
 }
 
 int stepStateMachine() {
     if (menuCloseLatch) {
-        if (mouseButtons != 0) {
+        if (shellState.mouseButtons != 0) {
             return 1;
         }
         menuCloseLatch = false;
     }
     if (menuOpen) {
-        menuInput(mouseX, mouseY, mouseButtons);
+        menuInput(shellState.mouseX, shellState.mouseY, shellState.mouseButtons);
         if (!menuOpen) {
             menuCloseLatch = true;
         }
         return 1;
     }
-    switch (currentState.load()) {
+    switch (shellState.currentState.load()) {
     case STATE_WAITING:
         controllerFade = 1.0;
         return waitingInput();
@@ -286,17 +288,17 @@ int stepStateMachine() {
 }
 
 void controllerArrived() {
-    if (currentState >= STATE_FIRMWARE_INITIALISE) {
+    if (shellState.currentState >= STATE_FIRMWARE_INITIALISE) {
         return;
     }
     commandPanel->SetState(true, true);
-    updatesPending = false;
+    configState.updatesPending = false;
     startFade(1.0, 0.0, STATE_CONTROLLER_TWEEN_IN);
 }
 
 void controllerLeft() {
-    const AppState state = currentState;
-    if (state == STATE_FIRMWARE_UPDATE && !autoUpgradeOnAttach) {
+    const AppState state = shellState.currentState;
+    if (state == STATE_FIRMWARE_UPDATE && !controllerStatus.autoUpgradeOnAttach) {
         controllerLeftDuringUpgrade = true;
     }
     if (state == STATE_WAITING || state >= STATE_FIRMWARE_INITIALISE) {
@@ -306,7 +308,7 @@ void controllerLeft() {
     abandonEditor();
     closeSlotMenu();
     commandPanel->SetState(false, true);
-    if (updatesPending) {
+    if (configState.updatesPending) {
         platform::CurrentDesktop().ShowError(kUpdatesLostMessage);
         core::LogLine("%s", kUpdatesLostMessage);
     }
@@ -314,7 +316,7 @@ void controllerLeft() {
 }
 
 void drawStateOverlay() {
-    const AppState state = currentState;
+    const AppState state = shellState.currentState;
     if (state == STATE_WAITING) {
         drawWaiting();
     } else if (state == STATE_WRITING_FLASH) {
@@ -336,3 +338,7 @@ void ResetStateMachine() {
     controllerLeftDuringUpgrade = false;
     upgradeErrorWidth = MeasuredText{};
 }
+
+namespace {
+const core::StateReset resetStateMachine(core::ResetStage::State, ResetStateMachine);
+} // namespace

@@ -10,7 +10,7 @@ extern double controllerFade;
 extern Tween controllerTween;
 // Whether a widget or the screen took the current press.
 extern int pressTaken;
-// mouseButtons of the previous call of an input handler.
+// shellState.mouseButtons of the previous call of an input handler.
 extern int previousButtons;
 // Swallows the rest of the press that closed the slot menu.
 extern bool menuCloseLatch;

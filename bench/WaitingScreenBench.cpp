@@ -5,15 +5,14 @@
 #include "controller/WorkerThread.h"
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedHidPort.h"
 
 namespace {
 
 void WaitingScreenFrame(benchmark::State& state) {
-    ResetSharedState();
-    core::ResetLog();
+    core::ResetAllState();
     core::SetInstantPauses(true);
     sim::SimulatedHidPort port; // no controller: the tool waits for one
     platform::ScriptedDesktop desktop;
@@ -35,7 +34,7 @@ void WaitingScreenFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(headless->StepFrame());
     }
     app::StopApplication();
-    core::ResetClock();
+    core::ResetAllState();
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

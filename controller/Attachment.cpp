@@ -10,33 +10,39 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "device/Commands.h"
 #include "platform/Desktop.h"
 
+ControllerStatus controllerStatus;
+
 namespace {
 
-std::shared_ptr<device::ControllerLink> currentLink;
-// The link the last worker was given; it may be the current one, or one let go of since.
-std::weak_ptr<device::ControllerLink> workerLink;
-void (*arrivedHook)() = nullptr;
-void (*leftHook)() = nullptr;
+struct Links {
+    std::shared_ptr<device::ControllerLink> currentLink;
+    // The link the last worker was given; it may be the current one, or one let go of since.
+    std::weak_ptr<device::ControllerLink> workerLink;
+    void (*arrivedHook)() = nullptr;
+    void (*leftHook)() = nullptr;
+};
+Links links;
 
 // While a worker runs on the current link, this thread sends nothing to it.
 bool LinkIsOurs() {
-    return currentLink && !(WorkerRunning() && workerLink.lock() == currentLink);
+    return links.currentLink && !(WorkerRunning() && links.workerLink.lock() == links.currentLink);
 }
 
 // Lets go of the current link. A worker that still holds it sees every further transfer fail, and the
 // device closes when the worker lets go of its own reference.
 void ReleaseLink() {
-    if (!currentLink) {
+    if (!links.currentLink) {
         return;
     }
-    currentLink->gone = true;
+    links.currentLink->gone = true;
     if (LinkIsOurs()) {
-        device::CloseLink(*currentLink);
+        device::CloseLink(*links.currentLink);
     }
-    currentLink.reset();
+    links.currentLink.reset();
 }
 
 void QuietenLink(device::ControllerLink& link) {
@@ -53,12 +59,12 @@ bool HoldsFirmwareSignature(device::ControllerLink& link) {
 } // namespace
 
 std::shared_ptr<device::ControllerLink> CurrentLink() {
-    return currentLink;
+    return links.currentLink;
 }
 
 std::shared_ptr<device::ControllerLink> LinkForWorker() {
-    workerLink = currentLink;
-    return currentLink;
+    links.workerLink = links.currentLink;
+    return links.currentLink;
 }
 
 void AttachController(const char* devicePath) {
@@ -70,7 +76,7 @@ void AttachController(const char* devicePath) {
         device::CloseLink(*link);
         return;
     }
-    currentLink = link;
+    links.currentLink = link;
 
     if (!device::WriteRadioState(*link)) {
         core::LogLine("WriteRadioState - FAIL");
@@ -87,13 +93,13 @@ void AttachController(const char* devicePath) {
     core::PauseFor(250);
     core::LogLine("Device Version = 0x%04x", static_cast<unsigned>(version));
 
-    const bool upgradeUnderWay = firmwareWorkerRunning;
+    const bool upgradeUnderWay = workerReport.firmwareWorkerRunning;
     if (!upgradeUnderWay && !ReadControllerConfig(*link, version)) {
         QuietenLink(*link);
         return;
     }
-    controllerFirmwareVersion = version;
-    controllerPresent = true;
+    controllerStatus.controllerFirmwareVersion = version;
+    controllerStatus.controllerPresent = true;
     if (upgradeUnderWay) {
         core::LogLine("Data mismatch - check version number");
     }
@@ -102,22 +108,22 @@ void AttachController(const char* devicePath) {
     if (!device::EnableInputReports(*link)) {
         core::LogLine("Unable to enable Input Reports");
     } else {
-        if (arrivedHook != nullptr) {
-            arrivedHook();
+        if (links.arrivedHook != nullptr) {
+            links.arrivedHook();
         }
         QuietenLink(*link);
-        signaturePresent = false;
+        controllerStatus.signaturePresent = false;
         if (HoldsFirmwareSignature(*link)) {
             core::LogLine("Device already upgraded");
-            signaturePresent = true;
+            controllerStatus.signaturePresent = true;
         }
-        if (autoUpgradeOnAttach) {
+        if (controllerStatus.autoUpgradeOnAttach) {
             core::LogLine("Auto update activated");
-            autoUpgradeOnAttach = false;
+            controllerStatus.autoUpgradeOnAttach = false;
             startUpgrade = true;
         } else if (version < bundledFirmwareVersion) {
             core::LogLine("Firmware %d < %d - update required", version, bundledFirmwareVersion);
-            firmwareOutOfDate = true;
+            controllerStatus.firmwareOutOfDate = true;
         }
     }
     QuietenLink(*link);
@@ -129,32 +135,37 @@ void AttachController(const char* devicePath) {
 
 void DetachController() {
     if (LinkIsOurs()) {
-        QuietenLink(*currentLink);
+        QuietenLink(*links.currentLink);
     }
     ReleaseLink();
-    controllerPresent = false;
-    controllerFirmwareVersion = 0;
-    if (leftHook != nullptr) {
-        leftHook();
+    controllerStatus.controllerPresent = false;
+    controllerStatus.controllerFirmwareVersion = 0;
+    if (links.leftHook != nullptr) {
+        links.leftHook();
     }
 }
 
 void ShutdownControllerLink() {
     if (LinkIsOurs()) {
-        QuietenLink(*currentLink);
-        device::ResetController(*currentLink, device::ResetWait::None);
+        QuietenLink(*links.currentLink);
+        device::ResetController(*links.currentLink, device::ResetWait::None);
     }
     ReleaseLink();
 }
 
 void SetAttachmentHooks(void (*controllerArrived)(), void (*controllerLeft)()) {
-    arrivedHook = controllerArrived;
-    leftHook = controllerLeft;
+    links.arrivedHook = controllerArrived;
+    links.leftHook = controllerLeft;
 }
 
-void ResetAttachmentState() {
+namespace {
+const core::StateReset resetAttachment(core::ResetStage::State, [] {
     ReleaseLink();
-    workerLink.reset();
-    arrivedHook = nullptr;
-    leftHook = nullptr;
-}
+    links = Links{};
+    controllerStatus.controllerPresent = false;
+    controllerStatus.controllerFirmwareVersion = 0;
+    controllerStatus.signaturePresent = false;
+    controllerStatus.autoUpgradeOnAttach = false;
+    controllerStatus.firmwareOutOfDate = false;
+});
+} // namespace

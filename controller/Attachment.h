@@ -1,9 +1,22 @@
 // Following the controller: opening and reading it on arrival, closing it on removal and at shutdown.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "device/ControllerLink.h"
+
+// What attachment knows of the controller.
+struct ControllerStatus {
+    std::atomic<bool> controllerPresent{false};
+    int controllerFirmwareVersion = 0;
+    bool signaturePresent = false;
+    // The next arrival starts the firmware worker (the controller back from the reset that cleared its
+    // signature).
+    bool autoUpgradeOnAttach = false;
+    bool firmwareOutOfDate = false;
+};
+extern ControllerStatus controllerStatus;
 
 // The open link, or none. User-interface thread only; a worker keeps its own reference.
 std::shared_ptr<device::ControllerLink> CurrentLink();
@@ -24,6 +37,3 @@ void ShutdownControllerLink();
 
 // The state machine's handlers for a controller that arrived or left.
 void SetAttachmentHooks(void (*controllerArrived)(), void (*controllerLeft)());
-
-// Back to start-up values: no link, no hooks.
-void ResetAttachmentState();

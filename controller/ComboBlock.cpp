@@ -6,30 +6,32 @@
 
 #include "controller/ComboSelection.h"
 #include "core/ByteOrder.h"
+#include "core/StateReset.h"
 
 namespace {
 
 ComboLookup comboLookup = nullptr;
+const core::StateReset resetLookup(core::ResetStage::State, [] { comboLookup = nullptr; });
 
-bool EntryComplete(int entry) {
-    return selectedData[entry] != nullptr && selectedNames[entry] != nullptr &&
-           selectedGameNames[entry] != nullptr;
+bool EntryComplete(const ComboSelection& selection, int entry) {
+    return selection.selectedData[entry] != nullptr && selection.selectedNames[entry] != nullptr &&
+           selection.selectedGameNames[entry] != nullptr;
 }
 
-void MoveEntry(int from, int to) {
-    selectedIds[to] = selectedIds[from];
-    selectedLengths[to] = selectedLengths[from];
-    selectedData[to] = selectedData[from];
-    selectedNames[to] = selectedNames[from];
-    selectedGameNames[to] = selectedGameNames[from];
+void MoveEntry(ComboSelection& selection, int from, int to) {
+    selection.selectedIds[to] = selection.selectedIds[from];
+    selection.selectedLengths[to] = selection.selectedLengths[from];
+    selection.selectedData[to] = selection.selectedData[from];
+    selection.selectedNames[to] = selection.selectedNames[from];
+    selection.selectedGameNames[to] = selection.selectedGameNames[from];
 }
 
-void ClearEntry(int entry) {
-    selectedIds[entry] = 0;
-    selectedLengths[entry] = 0;
-    selectedData[entry] = nullptr;
-    selectedNames[entry] = nullptr;
-    selectedGameNames[entry] = nullptr;
+void ClearEntry(ComboSelection& selection, int entry) {
+    selection.selectedIds[entry] = 0;
+    selection.selectedLengths[entry] = 0;
+    selection.selectedData[entry] = nullptr;
+    selection.selectedNames[entry] = nullptr;
+    selection.selectedGameNames[entry] = nullptr;
 }
 
 } // namespace
@@ -38,11 +40,11 @@ void SetComboLookup(ComboLookup lookup) {
     comboLookup = lookup;
 }
 
-bool ResolveSelectedCombos() {
-    const int count = std::clamp(selectedCount, 0, kMaxSequences);
+bool ResolveSelectedCombos(ComboSelection& selection) {
+    const int count = std::clamp(selection.selectedCount, 0, kMaxSequences);
     if (comboLookup == nullptr) {
         for (int entry = 0; entry < count; ++entry) {
-            if (!EntryComplete(entry)) {
+            if (!EntryComplete(selection, entry)) {
                 return false;
             }
         }
@@ -50,53 +52,54 @@ bool ResolveSelectedCombos() {
     int kept = 0;
     std::size_t bytes = 0;
     for (int entry = 0; entry < count; ++entry) {
-        if (!EntryComplete(entry)) {
+        if (!EntryComplete(selection, entry)) {
             std::uint32_t length = 0;
             const std::uint8_t* data = nullptr;
             const char* name = nullptr;
             const char* gameName = nullptr;
-            if (!comboLookup(selectedIds[entry], length, data, name, gameName) || data == nullptr ||
+            if (!comboLookup(selection.selectedIds[entry], length, data, name, gameName) || data == nullptr ||
                 name == nullptr || gameName == nullptr) {
                 continue;
             }
-            selectedLengths[entry] = length;
-            selectedData[entry] = data;
-            selectedNames[entry] = name;
-            selectedGameNames[entry] = gameName;
+            selection.selectedLengths[entry] = length;
+            selection.selectedData[entry] = data;
+            selection.selectedNames[entry] = name;
+            selection.selectedGameNames[entry] = gameName;
         }
-        if (bytes + selectedLengths[entry] > kSequenceCapacity) {
+        if (bytes + selection.selectedLengths[entry] > kSequenceCapacity) {
             continue;
         }
-        bytes += selectedLengths[entry];
-        MoveEntry(entry, kept++);
+        bytes += selection.selectedLengths[entry];
+        MoveEntry(selection, entry, kept++);
     }
     for (int entry = kept; entry < kMaxSequences; ++entry) {
-        ClearEntry(entry);
+        ClearEntry(selection, entry);
     }
-    selectedCount = kept;
+    selection.selectedCount = kept;
     return true;
 }
 
-void buildComboBlock() {
+void buildComboBlock(ComboSelection& selection) {
     std::size_t offset = kComboDirectorySize;
-    const int count = std::clamp(selectedCount, 0, kMaxSequences);
+    const int count = std::clamp(selection.selectedCount, 0, kMaxSequences);
     for (int entry = 0; entry < kMaxSequences; ++entry) {
         const std::size_t directory = entry * kComboEntrySize;
         // The selection's limits keep every sequence inside the block; an entry that would still overrun
         // it is left empty rather than written past the end.
-        const bool present = entry < count && selectedData[entry] != nullptr &&
-                             offset + selectedLengths[entry] <= kComboBlockSize;
+        const bool present = entry < count && selection.selectedData[entry] != nullptr &&
+                             offset + selection.selectedLengths[entry] <= kComboBlockSize;
         if (!present) {
-            std::memset(comboBlock.data() + directory, 0, kComboEntrySize);
+            std::memset(selection.comboBlock.data() + directory, 0, kComboEntrySize);
             continue;
         }
-        core::WriteLe32(comboBlock.data(), directory + kComboEntryAddressOffset,
+        core::WriteLe32(selection.comboBlock.data(), directory + kComboEntryAddressOffset,
                         kComboBlockMemoryAddress + static_cast<std::uint32_t>(offset));
-        core::WriteLe16(comboBlock.data(), directory + kComboEntryLengthOffset,
-                        static_cast<std::uint16_t>(selectedLengths[entry]));
-        core::WriteLe16(comboBlock.data(), directory + kComboEntryIdOffset,
-                        static_cast<std::uint16_t>(selectedIds[entry]));
-        std::memcpy(comboBlock.data() + offset, selectedData[entry], selectedLengths[entry]);
-        offset += selectedLengths[entry];
+        core::WriteLe16(selection.comboBlock.data(), directory + kComboEntryLengthOffset,
+                        static_cast<std::uint16_t>(selection.selectedLengths[entry]));
+        core::WriteLe16(selection.comboBlock.data(), directory + kComboEntryIdOffset,
+                        static_cast<std::uint16_t>(selection.selectedIds[entry]));
+        std::memcpy(selection.comboBlock.data() + offset, selection.selectedData[entry],
+                    selection.selectedLengths[entry]);
+        offset += selection.selectedLengths[entry];
     }
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "controller/ComboSelection.h"
+
 // Finds a combo of the library by id. The library sits above this folder, so the application installs it.
 using ComboLookup = bool (*)(std::uint32_t id, std::uint32_t& length, const std::uint8_t*& data,
                              const char*& name, const char*& gameName);
@@ -14,7 +16,7 @@ void SetComboLookup(ComboLookup lookup);
 // would not fit in the block, keeping the order of the rest; afterwards every entry carries its sequence and
 // names. Without a lookup nothing can be completed: an incomplete selection is then left as it is and the
 // result is false, because writing it would replace the controller's sequences with empty entries.
-bool ResolveSelectedCombos();
+bool ResolveSelectedCombos(ComboSelection& selection);
 
-// Fills comboBlock from the selection: directory entries, then the sequences packed in selection order.
-void buildComboBlock();
+// Fills the selection's comboBlock: directory entries, then the sequences packed in selection order.
+void buildComboBlock(ComboSelection& selection);

@@ -21,20 +21,24 @@ static_assert(kComboEntrySize * kMaxSequences == kComboDirectorySize);
 // The block's first byte in the controller's memory map (flash offset X lies at 0x200000 + X).
 inline constexpr std::uint32_t kComboBlockMemoryAddress = 0x200000 + kComboFlashOffset;
 
-extern int selectedCount;
-extern std::uint32_t selectedIds[kMaxSequences];
-extern std::uint32_t selectedLengths[kMaxSequences];
-extern const std::uint8_t* selectedData[kMaxSequences]; // inside the combo library
-extern const char* selectedNames[kMaxSequences];        // inside the combo library
-extern const char* selectedGameNames[kMaxSequences];    // inside the combo library
+// The selection and the block image; a full update writes from a copy taken when it starts.
+struct ComboSelection {
+    int selectedCount = 0;
+    std::uint32_t selectedIds[kMaxSequences] = {};
+    std::uint32_t selectedLengths[kMaxSequences] = {};
+    const std::uint8_t* selectedData[kMaxSequences] = {}; // inside the combo library
+    const char* selectedNames[kMaxSequences] = {};        // inside the combo library
+    const char* selectedGameNames[kMaxSequences] = {};    // inside the combo library
 
-// Combos checked in the open editor and the sum of their lengths; after a commit the selection's own.
-extern int activeCount;
-extern int activeBytes;
+    // Combos checked in the open editor and the sum of their lengths; after a commit the selection's own.
+    int activeCount = 0;
+    int activeBytes = 0;
 
-extern std::array<std::uint8_t, kComboBlockSize> comboBlock;
+    std::array<std::uint8_t, kComboBlockSize> comboBlock{};
+};
+extern ComboSelection comboSelection;
 
-// Rebuilds selectedIds from the block's directory; only ids are known afterwards.
+// Rebuilds comboSelection.selectedIds from the block's directory; only ids are known afterwards.
 void restoreSelectionFromBlock();
 
 // No entries, ids cleared, both counters 0.

@@ -5,14 +5,15 @@
 #include "core/ByteOrder.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "device/Commands.h"
 #include "platform/Desktop.h"
 
-ConfigImage controllerConfig{};
+ConfigState configState;
 
 namespace {
-void (*slotHitSquaresHook)() = nullptr;
-}
+const core::StateReset resetConfig(core::ResetStage::State, [] { configState.Reset(); });
+} // namespace
 
 std::uint16_t ImageChecksum(const std::uint8_t* image, std::uint16_t k) {
     // One shift per byte, adding rather than xor-ing the data: the controllers' images carry exactly this.
@@ -57,82 +58,78 @@ void SealConfig(ConfigImage& image) {
 }
 
 void ResetConfigToDefault() {
-    controllerConfig = defaultConfig;
+    configState.controllerConfig = defaultConfig;
 }
 
 void ResetConfigToDefaultAndMarkChanged() {
     ResetConfigToDefault();
-    featureDataChanged = true;
-    for (auto& changed : slotDataChanged) {
+    configState.featureDataChanged = true;
+    for (auto& changed : configState.slotDataChanged) {
         changed = true;
     }
 }
 
 bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
-    if (!device::ReadFlash(link, kConfigFlashOffset, controllerConfig.data(), kConfigSize)) {
+    if (!device::ReadFlash(link, kConfigFlashOffset, configState.controllerConfig.data(), kConfigSize)) {
         return false;
     }
-    if (!device::ReadFlash(link, kComboFlashOffset, comboBlock.data(), kComboBlockSize)) {
+    if (!device::ReadFlash(link, kComboFlashOffset, comboSelection.comboBlock.data(), kComboBlockSize)) {
         return false;
     }
-    if (ValidateConfig(controllerConfig, reportedVersion)) {
+    if (ValidateConfig(configState.controllerConfig, reportedVersion)) {
         bool holdsCombos = false;
         for (int s = 0; s < kSlotCount; ++s) {
             holdsCombos = holdsCombos || SlotFeatureCode(s) == kComboSequencesFeatureCode;
         }
         // Sequences left in flash by an earlier configuration are not part of this one.
         if (!holdsCombos) {
-            comboBlock.fill(0);
+            comboSelection.comboBlock.fill(0);
         }
     } else {
         platform::CurrentDesktop().ShowError("CONTROLLER DATA NOT VALID - RESETING!");
         core::LogLine("Copy some default data for the current version\n");
-        comboBlock.fill(0);
+        comboSelection.comboBlock.fill(0);
         ResetConfigToDefault();
-        featureDataChanged = true;
-        for (auto& changed : slotDataChanged) {
+        configState.featureDataChanged = true;
+        for (auto& changed : configState.slotDataChanged) {
             changed = true;
         }
-        updatesPending = true;
+        configState.updatesPending = true;
     }
     restoreSelectionFromBlock();
-    if (slotHitSquaresHook != nullptr) {
-        slotHitSquaresHook();
+    if (configState.slotHitSquaresHook != nullptr) {
+        configState.slotHitSquaresHook();
     }
     return true;
 }
 
-void SetSlotHitSquaresHook(void (*hook)()) {
-    slotHitSquaresHook = hook;
-}
-
 int SlotFeatureCode(int slot) {
-    return controllerConfig[SlotTableOffset(slot) + 1];
+    return configState.controllerConfig[SlotTableOffset(slot) + 1];
 }
 
 void SetSlotFeatureCode(int slot, int featureCode) {
-    controllerConfig[SlotTableOffset(slot) + 1] = static_cast<std::uint8_t>(featureCode);
+    configState.controllerConfig[SlotTableOffset(slot) + 1] = static_cast<std::uint8_t>(featureCode);
 }
 
 std::uint8_t SlotActivation(int slot) {
-    return controllerConfig[ActivationOffset(slot)];
+    return configState.controllerConfig[ActivationOffset(slot)];
 }
 
 void SetSlotActivation(int slot, std::uint8_t activation) {
-    controllerConfig[ActivationOffset(slot)] = activation;
+    configState.controllerConfig[ActivationOffset(slot)] = activation;
 }
 
 std::uint32_t SlotIconColour(int slot) {
-    return core::ReadLe32(controllerConfig.data(), IconColourOffset(slot));
+    return core::ReadLe32(configState.controllerConfig.data(), IconColourOffset(slot));
 }
 
 void SetSlotIconColour(int slot, std::uint32_t colour) {
-    core::WriteLe32(controllerConfig.data(), IconColourOffset(slot), colour);
+    core::WriteLe32(configState.controllerConfig.data(), IconColourOffset(slot), colour);
 }
 
 void MarkSlotChanged(int slot) {
-    featureDataChanged = true;
-    slotDataChanged[slot] = true;
+    configState.featureDataChanged = true;
+    configState.slotDataChanged[slot] = true;
 }
 
 void ResetSlotActivationAndColour(int slot) {
@@ -142,7 +139,12 @@ void ResetSlotActivationAndColour(int slot) {
     MarkSlotChanged(slot);
 }
 
-void ResetConfigState() {
+void ConfigState::Reset() {
     controllerConfig.fill(0);
+    updatesPending = false;
+    featureDataChanged = false;
+    for (auto& changed : slotDataChanged) {
+        changed = false;
+    }
     slotHitSquaresHook = nullptr;
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/SharedState.h"
 #include "device/ControllerLink.h"
 
 inline constexpr std::size_t kConfigSize = 1548;
@@ -74,8 +76,21 @@ inline constexpr int kComboSequencesFeatureCode = 200;
 inline constexpr std::uint16_t kControllerChecksumKey = 0xA001;
 inline constexpr std::uint16_t kProfileChecksumKey = 0xFACE;
 
-// The image in memory; zeros until the first controller has been read.
-extern ConfigImage controllerConfig;
+// The image in memory and what of it the controller does not hold yet.
+struct ConfigState {
+    // Zeros until the first controller has been read.
+    ConfigImage controllerConfig{};
+    // Edits the player has not written yet.
+    bool updatesPending = false;
+    // The feature data and which slots' own blocks a full update is to write.
+    std::atomic<bool> featureDataChanged{false};
+    std::atomic<bool> slotDataChanged[kSlotCount] = {};
+    // The main screen places its slot hit squares once a configuration has been read.
+    void (*slotHitSquaresHook)() = nullptr;
+
+    void Reset();
+};
+extern ConfigState configState;
 // The built-in default image.
 extern const ConfigImage defaultConfig;
 
@@ -96,10 +111,7 @@ void ResetConfigToDefaultAndMarkChanged();
 // restores the combo selection. False only when a flash read failed.
 bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion);
 
-// The main screen places its slot hit squares once a configuration has been read.
-void SetSlotHitSquaresHook(void (*hook)());
-
-// Slot fields of controllerConfig.
+// Slot fields of configState.controllerConfig.
 int SlotFeatureCode(int slot);
 void SetSlotFeatureCode(int slot, int featureCode);
 std::uint8_t SlotActivation(int slot);
@@ -110,6 +122,3 @@ void SetSlotIconColour(int slot, std::uint32_t colour);
 void MarkSlotChanged(int slot);
 // The slot as a freshly placed feature has it: assigned with no mode, icon colour 0; marked changed.
 void ResetSlotActivationAndColour(int slot);
-
-// Back to start-up values: image zeros, no hook.
-void ResetConfigState();

@@ -8,9 +8,9 @@
 #include "device/Commands.h"
 
 bool WriteConfigBlock(device::ControllerLink& link) {
-    SealConfig(controllerConfig);
+    SealConfig(configState.controllerConfig);
     return device::EraseFlash(link, kConfigFlashOffset, device::kFlashPageSize) &&
-           device::WriteFlash(link, kConfigFlashOffset, controllerConfig.data(), kConfigSize,
+           device::WriteFlash(link, kConfigFlashOffset, configState.controllerConfig.data(), kConfigSize,
                               device::Progress::Silent);
 }
 
@@ -23,8 +23,8 @@ bool QuickWrite() {
         core::PauseFor(500);
         written = true;
     }
-    featureDataChanged = false;
-    for (auto& changed : slotDataChanged) {
+    configState.featureDataChanged = false;
+    for (auto& changed : configState.slotDataChanged) {
         changed = false;
     }
     return written;

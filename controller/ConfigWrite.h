@@ -3,7 +3,7 @@
 
 #include "device/ControllerLink.h"
 
-// Seals controllerConfig, erases its flash page and writes it.
+// Seals configState.controllerConfig, erases its flash page and writes it.
 bool WriteConfigBlock(device::ControllerLink& link);
 
 // WriteConfigBlock on the current link, then clears the change flags; false when there is no link.

@@ -1,8 +1,10 @@
 // Storage of the custom picture.
 #include "controller/CustomPicture.h"
 
-std::array<std::uint8_t, kCustomPictureBytes> customPictureBuffer{};
+#include "core/StateReset.h"
 
-void ResetCustomPicture() {
-    customPictureBuffer.fill(0);
-}
+PictureState pictureState;
+
+namespace {
+const core::StateReset resetPicture(core::ResetStage::State, [] { pictureState = PictureState{}; });
+} // namespace

@@ -11,8 +11,8 @@ inline constexpr std::size_t kCustomPictureBytes = kCustomPictureWidth * kCustom
 static_assert(kCustomPictureBytes == 40960);
 inline constexpr std::uint32_t kCustomPictureFlashOffset = 0x81000;
 
-// RGB565, high byte first, rows from the top; filled by the Custom Image editor.
-extern std::array<std::uint8_t, kCustomPictureBytes> customPictureBuffer;
-
-// Back to start-up values: all zeros.
-void ResetCustomPicture();
+struct PictureState {
+    // RGB565, high byte first, rows from the top; filled by the Custom Image editor. All zeros at load.
+    std::array<std::uint8_t, kCustomPictureBytes> customPictureBuffer{};
+};
+extern PictureState pictureState;

@@ -24,16 +24,16 @@ const char* Reprogram(device::ControllerLink& link, const std::vector<std::uint8
     if (!device::WriteRadioState(link)) {
         return "Write Radio state failed";
     }
-    statusLine = "Erasing Flash";
+    workerReport.statusLine = "Erasing Flash";
     if (!device::EraseFlash(link, kFirmwareFlashOffset, kFirmwareAreaSize)) {
         return "Erasing flash failed";
     }
-    statusLine = "Reprogramming firmware...";
+    workerReport.statusLine = "Reprogramming firmware...";
     const std::uint8_t* body = buffer.data() + kFirmwareHeaderSize;
     if (!device::WriteFlash(link, kFirmwareBodyFlashOffset, body, bodyLength, device::Progress::Report)) {
         return "Reprogramming firmware failed";
     }
-    statusLine = "Checking data...";
+    workerReport.statusLine = "Checking data...";
     std::uint32_t controllerCrc = 0;
     if (!device::GetFlashCrc(link, bodyLength, controllerCrc)) {
         return "CRC generation failed";
@@ -60,27 +60,27 @@ bool ClearSignatureAndReset() {
     static constexpr std::uint8_t zeros[kFirmwareHeaderSize] = {};
     if (!link || !device::WriteRadioState(*link) ||
         !device::WriteFlash(*link, kFirmwareFlashOffset, zeros, sizeof zeros, device::Progress::Silent)) {
-        statusLine = "ID clear - flash write error";
+        workerReport.statusLine = "ID clear - flash write error";
         return false;
     }
     if (!device::ResetController(*link, device::ResetWait::ThreeSeconds)) {
-        statusLine = "Unable to reset device";
+        workerReport.statusLine = "Unable to reset device";
         return false;
     }
-    progressPercent = 0;
-    statusLine = "";
+    workerReport.progressPercent = 0;
+    workerReport.statusLine = "";
     return true;
 }
 
 void StartFirmwareUpgrade() {
-    titleLine = "Updating Controller Firmware";
-    currentState = STATE_FIRMWARE_UPDATE;
+    workerReport.titleLine = "Updating Controller Firmware";
+    shellState.currentState = STATE_FIRMWARE_UPDATE;
     StartWorker([link = LinkForWorker()] { FirmwareWorker(link); });
 }
 
 void FirmwareWorker(std::shared_ptr<device::ControllerLink> link) {
-    progressPercent = 0;
-    statusLine = "Initialising Firmware Upgrade";
+    workerReport.progressPercent = 0;
+    workerReport.statusLine = "Initialising Firmware Upgrade";
     core::PauseFor(kStartPauseMilliseconds);
     int endPause = kFailurePauseMilliseconds;
 
@@ -99,12 +99,12 @@ void FirmwareWorker(std::shared_ptr<device::ControllerLink> link) {
     if (reason == nullptr) {
         core::LogLine("Reset complete");
         endPause = kSuccessPauseMilliseconds;
-        progressPercent = 100;
-        statusLine = "";
-        titleLine = "Please Wait";
-        firmwareWorkerRunning = false;
+        workerReport.progressPercent = 100;
+        workerReport.statusLine = "";
+        workerReport.titleLine = "Please Wait";
+        workerReport.firmwareWorkerRunning = false;
     } else {
-        statusLine = reason;
+        workerReport.statusLine = reason;
         core::LogLine("%s", reason);
     }
     core::PauseFor(endPause);

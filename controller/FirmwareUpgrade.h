@@ -12,5 +12,6 @@ bool ClearSignatureAndReset();
 void StartFirmwareUpgrade();
 
 // Erases, writes, verifies and signs the firmware area, then resets the controller; reports through
-// progressPercent and statusLine, and clears firmwareWorkerRunning only on success.
+// workerReport.progressPercent and workerReport.statusLine, and clears workerReport.firmwareWorkerRunning
+// only on success.
 void FirmwareWorker(std::shared_ptr<device::ControllerLink> link);

@@ -17,6 +17,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "core/UiThread.h"
 #include "device/Commands.h"
 #include "platform/Desktop.h"
@@ -41,7 +42,7 @@ bool comboDataKept = false;
 std::atomic<StatusLineListener> statusLineListener{nullptr};
 
 void SetStatus(const char* line) {
-    statusLine = line;
+    workerReport.statusLine = line;
     if (const StatusLineListener listener = statusLineListener) {
         listener(line);
     }
@@ -53,7 +54,7 @@ int SlotFeature(int slot) {
 
 bool AnyChangedSlotHolds(int feature) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (slotDataChanged[slot] && SlotFeature(slot) == feature) {
+        if (configState.slotDataChanged[slot] && SlotFeature(slot) == feature) {
             return true;
         }
     }
@@ -63,12 +64,12 @@ bool AnyChangedSlotHolds(int feature) {
 // The combo block and the name pictures both follow the selection, so entry k of the directory and name
 // block k always describe the same combo.
 int ComboCount() {
-    return std::clamp(selectedCount, 0, kMaxSequences);
+    return std::clamp(comboSelection.selectedCount, 0, kMaxSequences);
 }
 
 void ClearChangeFlags() {
-    featureDataChanged = false;
-    for (auto& changed : slotDataChanged) {
+    configState.featureDataChanged = false;
+    for (auto& changed : configState.slotDataChanged) {
         changed = false;
     }
 }
@@ -81,11 +82,11 @@ bool UploadComboNames(device::ControllerLink& link, bool ok) {
     // The block's last bytes carry no picture; erased-flash bytes leave them as the erase left them.
     std::fill(names.get() + 2 * kComboNamePictureBytes, names.get() + kComboNameBlockBytes, kErasedByte);
     for (int combo = 0; combo < ComboCount(); ++combo) {
-        SetStatus(selectedNames[combo]);
-        BuildComboNamePicture(selectedGameNames[combo], selectedNames[combo], ComboNameStyle::Normal,
-                              names.get());
-        BuildComboNamePicture(selectedGameNames[combo], selectedNames[combo], ComboNameStyle::Highlighted,
-                              names.get() + kComboNamePictureBytes);
+        SetStatus(comboSelection.selectedNames[combo]);
+        BuildComboNamePicture(comboSelection.selectedGameNames[combo], comboSelection.selectedNames[combo],
+                              ComboNameStyle::Normal, names.get());
+        BuildComboNamePicture(comboSelection.selectedGameNames[combo], comboSelection.selectedNames[combo],
+                              ComboNameStyle::Highlighted, names.get() + kComboNamePictureBytes);
         const std::uint32_t offset = ComboNamesFlashOffset(combo);
         if (ok && device::EraseFlash(link, offset, kComboNameBlockBytes) &&
             !device::WriteFlash(link, offset, names.get(), kComboNameBlockBytes, device::Progress::Report)) {
@@ -98,16 +99,16 @@ bool UploadComboNames(device::ControllerLink& link, bool ok) {
 } // namespace
 
 void StartFullUpdate() {
-    titleLine = kFullUpdateTitle;
-    currentState = STATE_FLASH_WRITE_WAIT;
-    writerBusy = true;
+    workerReport.titleLine = kFullUpdateTitle;
+    shellState.currentState = STATE_FLASH_WRITE_WAIT;
+    workerReport.writerBusy = true;
     StartWorker([link = LinkForWorker()] { FullUpdateWorker(link); });
 }
 
 int UploadSize() {
     int total = 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!slotDataChanged[slot]) {
+        if (!configState.slotDataChanged[slot]) {
             continue;
         }
         const int feature = SlotFeature(slot);
@@ -149,7 +150,7 @@ bool UploadFeatureData(device::ControllerLink& link) {
     customPending = false;
     bool ok = true;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!slotDataChanged[slot]) {
+        if (!configState.slotDataChanged[slot]) {
             continue;
         }
         SetStatus(kSlotStatusLines[slot]);
@@ -164,9 +165,9 @@ bool UploadFeatureData(device::ControllerLink& link) {
     // what it had there, and everything else still goes out.
     if (comboPending && !comboDataKept) {
         SetStatus("Uploading Combo Sequence Data");
-        buildComboBlock();
+        buildComboBlock(comboSelection);
         if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize) &&
-            !device::WriteFlash(link, kComboFlashOffset, comboBlock.data(), kComboBlockSize,
+            !device::WriteFlash(link, kComboFlashOffset, comboSelection.comboBlock.data(), kComboBlockSize,
                                 device::Progress::Report)) {
             ok = false;
         }
@@ -176,7 +177,7 @@ bool UploadFeatureData(device::ControllerLink& link) {
     if (ok && customPending) {
         SetStatus("Uploading Custom Image");
         if (device::EraseFlash(link, kCustomPictureFlashOffset, kCustomPictureBytes) &&
-            !device::WriteFlash(link, kCustomPictureFlashOffset, customPictureBuffer.data(),
+            !device::WriteFlash(link, kCustomPictureFlashOffset, pictureState.customPictureBuffer.data(),
                                 kCustomPictureBytes, device::Progress::Report)) {
             return false;
         }
@@ -185,9 +186,9 @@ bool UploadFeatureData(device::ControllerLink& link) {
 }
 
 void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
-    progressPercent = 0;
+    workerReport.progressPercent = 0;
     SetStatus("Initialising Controller Update");
-    comboDataKept = AnyChangedSlotHolds(kComboSequencesFeature) && !ResolveSelectedCombos();
+    comboDataKept = AnyChangedSlotHolds(kComboSequencesFeature) && !ResolveSelectedCombos(comboSelection);
     if (comboDataKept) {
         core::LogLine("Combo sequences kept: the selection holds combos the tool cannot look up");
     }
@@ -199,7 +200,7 @@ void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
             link->blocksDone = 0;
             link->percent = 0;
             link->blocksTotal = total / kBytesPerBlock;
-            progressPercent = 0;
+            workerReport.progressPercent = 0;
         } else {
             link->blockProgress = false;
         }
@@ -211,18 +212,18 @@ void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
     }
     if (ok) {
         SetStatus("Complete");
-        progressPercent = 100;
+        workerReport.progressPercent = 100;
         core::PauseFor(500);
         // The controller takes the new data in once it has answered another request.
         int ignoredVersion = 0;
         device::GetFirmwareVersion(*link, ignoredVersion);
     } else {
         core::RunOnUiThread([] { platform::CurrentDesktop().ShowError(kFullUpdateErrorMessage); });
-        fatalErrorExit = true;
+        shellState.fatalErrorExit = true;
     }
     ClearChangeFlags();
     // Last: the state machine leaves the waiting state as soon as it sees this.
-    writerBusy = false;
+    workerReport.writerBusy = false;
 }
 
 void SetStatusLineListener(StatusLineListener listener) {
@@ -235,3 +236,7 @@ void ResetFullUpdateState() {
     comboDataKept = false;
     statusLineListener = nullptr;
 }
+
+namespace {
+const core::StateReset resetFullUpdate(core::ResetStage::State, ResetFullUpdateState);
+} // namespace

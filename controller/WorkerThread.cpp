@@ -1,5 +1,6 @@
 // The worker thread: each new body waits for the one before it, so bodies run one after another.
 #include "controller/WorkerThread.h"
+#include "core/StateReset.h"
 
 #include <atomic>
 #include <mutex>
@@ -52,3 +53,7 @@ void JoinWorker() {
         finishing.join();
     }
 }
+
+namespace {
+const core::StateReset joinWorkers(core::ResetStage::Workers, JoinWorker);
+} // namespace

@@ -1,5 +1,6 @@
 // Fixed pauses through one switchable clock.
 #include "core/Clock.h"
+#include "core/StateReset.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,3 +29,7 @@ void ResetClock() {
 }
 
 } // namespace core
+
+namespace {
+const core::StateReset resetClock(core::ResetStage::State, core::ResetClock);
+} // namespace

@@ -1,5 +1,6 @@
 // Log file and capture behind one mutex, because the workers log too.
 #include "core/Log.h"
+#include "core/StateReset.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -70,3 +71,7 @@ void ResetLog() {
 }
 
 } // namespace core
+
+namespace {
+const core::StateReset resetLog(core::ResetStage::State, core::ResetLog);
+} // namespace

@@ -1,12 +1,11 @@
-// State shared across subsystems: the application state, the mouse snapshot, the controller flags,
-// the change flags and the variables the worker threads report through.
-//
-// Everything a worker thread writes or reads while it runs is atomic; the texts behind statusLine and
-// titleLine are texts that stay valid for the whole run (literals, or names inside the combo library).
+// The application states and the state of the shell: the current state, the mouse snapshot of this frame
+// and the start-up and exit flags.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+
+#include "core/WorkerReport.h"
 
 enum AppState : std::int32_t {
     STATE_WAITING = 0,
@@ -35,40 +34,25 @@ inline constexpr int bundledFirmwareVersion = 0x0233;
 
 inline constexpr int kSlotCount = 4;
 
-// Application state (the worker starters set it before their thread starts).
-extern std::atomic<AppState> currentState;
-extern AppState resumeState;
+struct ShellState {
+    std::atomic<AppState> currentState{STATE_WAITING};
+    AppState resumeState = STATE_WAITING;
 
-// Mouse snapshot, taken once a frame by the frame function.
-extern int mouseX;
-extern int mouseY;
-extern int mouseButtons; // bit 0 left, bit 1 right
-extern int mouseWheel;
+    // Mouse snapshot, taken once a frame by the frame function.
+    int mouseX = 0;
+    int mouseY = 0;
+    int mouseButtons = 0; // bit 0 left, bit 1 right
+    int mouseWheel = 0;
 
-// Controller flags kept by attachment.
-extern std::atomic<bool> controllerPresent;
-extern int controllerFirmwareVersion;
-extern bool signaturePresent;
-extern bool autoUpgradeOnAttach;
-extern bool firmwareOutOfDate;
+    // Start-up and exit flags.
+    bool newerVersionAvailable = false;
+    bool exitRequested = false;
+    bool quickWriteRequested = false;
+    std::atomic<bool> fatalErrorExit{false};
 
-// Start-up and exit flags.
-extern bool newerVersionAvailable;
-extern bool exitRequested;
-
-// Change flags: what the controller does not hold yet.
-extern bool updatesPending;
-extern std::atomic<bool> featureDataChanged;
-extern std::atomic<bool> slotDataChanged[kSlotCount];
-extern bool quickWriteRequested;
+    void Reset();
+};
+extern ShellState shellState;
 
 // What the workers report; drawn by the progress screen once a frame.
-extern std::atomic<int> progressPercent;
-extern std::atomic<const char*> statusLine; // nullptr: none
-extern std::atomic<const char*> titleLine;  // nullptr: none
-extern std::atomic<bool> writerBusy;
-extern std::atomic<bool> firmwareWorkerRunning;
-extern std::atomic<bool> fatalErrorExit;
-
-// Back to the values at load, so tests never leak state into each other.
-void ResetSharedState();
+extern WorkerReport workerReport;

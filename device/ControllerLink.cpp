@@ -13,13 +13,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
-#include "device/HidapiPort.h"
+#include "core/StateReset.h"
 
 namespace device {
 namespace {
@@ -81,14 +83,14 @@ void ReportProgress(ControllerLink& link, int index, int count, int& lastPercent
         link.blocksDone = done;
         if (total > 0) {
             link.percent = done * 100 / total;
-            progressPercent = link.percent.load();
+            workerReport.progressPercent = link.percent.load();
         }
         return;
     }
     const int percent = static_cast<int>(static_cast<std::int64_t>(index) * 100 / count);
     if (percent != lastPercent) {
         lastPercent = percent;
-        progressPercent = percent;
+        workerReport.progressPercent = percent;
     }
 }
 
@@ -136,12 +138,15 @@ void SetHidPort(HidPort* port) {
     selectedPort = port;
 }
 
+// No port answers in place of one that was never installed: a test that forgot its simulator must never
+// open a real device.
 HidPort* CurrentHidPort() {
-    if (HidPort* port = selectedPort) {
-        return port;
+    HidPort* port = selectedPort;
+    if (port == nullptr) {
+        std::fputs("No HID port installed (device::SetHidPort was not called)\n", stderr);
+        std::abort();
     }
-    static HidapiPort systemPort;
-    return &systemPort;
+    return port;
 }
 
 void SetReportTrace(bool enabled) {
@@ -295,4 +300,13 @@ void CloseLink(ControllerLink& link) {
     link.handle.reset();
 }
 
+} // namespace device
+
+namespace device {
+namespace {
+const core::StateReset resetPort(core::ResetStage::State, [] {
+    selectedPort = nullptr;
+    reportTrace = false;
+});
+} // namespace
 } // namespace device

@@ -3,6 +3,7 @@
 
 #include "controller/ConfigImage.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 #include "ui/UIButton.h"
@@ -101,12 +102,12 @@ bool openEditor(int slot) {
     editSlot = slot;
     const int code = SlotFeatureCode(slot);
     setCommandPanel(false);
-    currentState = STATE_EDITING_APP;
+    shellState.currentState = STATE_EDITING_APP;
     if (!editors::IsFeatureCode(code)) {
         platform::CurrentDesktop().ShowPlain(kUnknownFeatureMessage);
         // Nothing can be edited: the screen goes back to work rather than stay half-open.
         setCommandPanel(true);
-        currentState = STATE_WORKING;
+        shellState.currentState = STATE_WORKING;
         return false;
     }
     editFeature = static_cast<editors::FeatureId>(code - editors::kFirstFeatureCode);
@@ -134,13 +135,13 @@ bool editorInput(int event, int x, int y, bool windowTook) {
     } else {
         editorPressTaken = false;
     }
-    if (currentState != STATE_EDITING_APP) {
+    if (shellState.currentState != STATE_EDITING_APP) {
         closeEditorPanel();
         return editorPressTaken;
     }
     const FeatureEditor& editor = editorTable[editFeature];
     if (!editorPressTaken && editor.extraInput) {
-        editor.extraInput(mouseButtons, mouseX, mouseY);
+        editor.extraInput(shellState.mouseButtons, shellState.mouseX, shellState.mouseY);
     }
     return editorPressTaken;
 }
@@ -162,13 +163,13 @@ void onEditorButton(UIBase*, int, int userValue) {
         if (const FeatureEditor& editor = editorTable[editFeature]; editor.commit) {
             editor.commit(editSlot);
         }
-        updatesPending = true;
+        configState.updatesPending = true;
     }
     setCommandPanel(true);
     if (shell.editorClosed) {
         shell.editorClosed();
     }
-    currentState = STATE_WORKING;
+    shellState.currentState = STATE_WORKING;
 }
 
 void onCommandButton(UIBase* widget, int, int userValue) {
@@ -178,21 +179,21 @@ void onCommandButton(UIBase* widget, int, int userValue) {
     if (widget->id == kResetButtonId) {
         if (platform::CurrentDesktop().AskYesNo(kResetQuestion)) {
             ResetConfigToDefaultAndMarkChanged();
-            updatesPending = true;
+            configState.updatesPending = true;
         }
-    } else if (widget->id == kWriteButtonId && updatesPending) {
+    } else if (widget->id == kWriteButtonId && configState.updatesPending) {
         startControllerWrite();
     }
 }
 
 void startControllerWrite() {
-    updatesPending = false;
-    resumeState = currentState;
-    if (featureDataChanged) {
-        currentState = STATE_FLASH_WRITE_START;
+    configState.updatesPending = false;
+    shellState.resumeState = shellState.currentState;
+    if (configState.featureDataChanged) {
+        shellState.currentState = STATE_FLASH_WRITE_START;
     } else {
-        quickWriteRequested = true;
-        currentState = STATE_WRITING_FLASH;
+        shellState.quickWriteRequested = true;
+        shellState.currentState = STATE_WRITING_FLASH;
     }
 }
 
@@ -203,7 +204,7 @@ void onWindowButton(UIBase* widget, int, int userValue) {
     switch (widget->id) {
     case kCloseButtonId:
         if (shell.confirmExit && shell.confirmExit()) {
-            exitRequested = true;
+            shellState.exitRequested = true;
         }
         break;
     case kMinimiseButtonId:
@@ -242,3 +243,7 @@ void ResetEditorFramework() {
     editFeature = editors::FEATURE_COMBO_SEQUENCES;
     editorPressTaken = false;
 }
+
+namespace {
+const core::StateReset resetEditors(core::ResetStage::State, ResetEditorFramework);
+} // namespace

@@ -19,7 +19,8 @@ struct FeatureEditor {
     void (*draw)() = nullptr;
     // Writes the widgets' state back into the slot's record (OK).
     void (*commit)(int slot) = nullptr;
-    // Runs each frame in which no widget has taken the press: buttons as mouseButtons, pointer position.
+    // Runs each frame in which no widget has taken the press: buttons as shellState.mouseButtons, pointer
+    // position.
     void (*extraInput)(int buttons, int x, int y) = nullptr;
 };
 

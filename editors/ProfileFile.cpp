@@ -157,13 +157,13 @@ void loadProfile() {
         reportError(kProfileNotValid);
         return;
     }
-    controllerConfig = loaded;
-    core::WriteLe16(controllerConfig.data(), kFirmwareVersionOffset, bundledFirmwareVersion);
-    featureDataChanged = true;
-    for (auto& changed : slotDataChanged) {
+    configState.controllerConfig = loaded;
+    core::WriteLe16(configState.controllerConfig.data(), kFirmwareVersionOffset, bundledFirmwareVersion);
+    configState.featureDataChanged = true;
+    for (auto& changed : configState.slotDataChanged) {
         changed = true;
     }
-    updatesPending = true;
+    configState.updatesPending = true;
 }
 
 void saveProfile() {
@@ -171,7 +171,7 @@ void saveProfile() {
     if (!path) {
         return;
     }
-    const ProfileBytes bytes = EncodeProfile(controllerConfig);
+    const ProfileBytes bytes = EncodeProfile(configState.controllerConfig);
     if (!WriteFileReplacing(*path, bytes.data(), bytes.size())) {
         reportError(kProfileWriteError);
     }

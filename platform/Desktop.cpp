@@ -1,9 +1,11 @@
 // The desktop services in use, and the names failed launches are logged with.
 #include "platform/Desktop.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
-#include "platform/SdlDesktop.h"
+#include "core/StateReset.h"
 
 namespace platform {
 namespace {
@@ -29,14 +31,24 @@ const char* OpenErrorName(int code) {
     return nullptr;
 }
 
-// Without an installed implementation the real desktop answers.
+// Nothing answers in place of an implementation that was never installed: a test that forgot its scripted
+// desktop must never open a real dialog.
 Desktop& CurrentDesktop() {
-    static SdlDesktop real;
-    return installed != nullptr ? *installed : real;
+    if (installed == nullptr) {
+        std::fputs("No desktop services installed (platform::SetDesktop was not called)\n", stderr);
+        std::abort();
+    }
+    return *installed;
 }
 
 void SetDesktop(Desktop* desktop) {
     installed = desktop;
 }
 
+} // namespace platform
+
+namespace platform {
+namespace {
+const core::StateReset resetDesktop(core::ResetStage::State, [] { installed = nullptr; });
+} // namespace
 } // namespace platform

@@ -1,5 +1,6 @@
 // The widget root's default operations and the shared drawing alpha.
 #include "ui/UIBase.h"
+#include "core/StateReset.h"
 
 float uiDrawAlpha = 1.0f;
 
@@ -41,3 +42,7 @@ void UIBase::SetState(bool isEnabled, bool isVisible) {
     enabled = isEnabled;
     visible = isVisible;
 }
+
+namespace {
+const core::StateReset resetWidgets(core::ResetStage::State, ResetWidgetState);
+} // namespace

@@ -7,6 +7,8 @@
 #include "ShellHarness.h"
 #include "app/Application.h"
 #include "app/StateMachine.h"
+#include "controller/Attachment.h"
+#include "controller/ConfigImage.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
 
@@ -34,7 +36,7 @@ TEST(FrameFunction, EscapeEndsAtOnceWithNothingPending) {
 
 TEST(FrameFunction, EscapeWithPendingUpdatesAsksFirst) {
     Shell shell(withoutController());
-    updatesPending = true;
+    configState.updatesPending = true;
     shell.desktop.QueueAnswer(false);
     shell.desktop.QueueAnswer(true);
     shell.Key(HGEK_ESCAPE);
@@ -49,18 +51,18 @@ TEST(FrameFunction, EscapeWithPendingUpdatesAsksFirst) {
 
 TEST(FrameFunction, EscapeIsRefusedWhileWritingOrUpgrading) {
     Shell shell(withoutController());
-    writerBusy = true;
-    currentState = STATE_FLASH_WRITE_WAIT;
+    workerReport.writerBusy = true;
+    shellState.currentState = STATE_FLASH_WRITE_WAIT;
     shell.Key(HGEK_ESCAPE);
     EXPECT_FALSE(shell.Frame());
-    writerBusy = false;
+    workerReport.writerBusy = false;
 
-    firmwareWorkerRunning = true;
-    autoUpgradeOnAttach = true; // waiting for the controller to come back from its reset
-    currentState = STATE_FIRMWARE_UPDATE;
+    workerReport.firmwareWorkerRunning = true;
+    controllerStatus.autoUpgradeOnAttach = true; // waiting for the controller to come back from its reset
+    shellState.currentState = STATE_FIRMWARE_UPDATE;
     shell.Key(HGEK_ESCAPE);
     EXPECT_FALSE(shell.Frame());
-    EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
+    EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_UPDATE);
     EXPECT_TRUE(shell.desktop.Messages().empty());
 }
 
@@ -119,15 +121,15 @@ TEST(FrameFunction, PointerOutsideTheWindowGivesZeros) {
     shell.Buttons(true, true);
     shell.Wheel(2);
     shell.Frame();
-    EXPECT_EQ(mouseX, 300);
-    EXPECT_EQ(mouseButtons, 3);
+    EXPECT_EQ(shellState.mouseX, 300);
+    EXPECT_EQ(shellState.mouseButtons, 3);
     shell.PointerOutside();
     shell.Wheel(1);
     shell.Frame();
-    EXPECT_EQ(mouseX, 0);
-    EXPECT_EQ(mouseY, 0);
-    EXPECT_EQ(mouseButtons, 0);
-    EXPECT_EQ(mouseWheel, 0);
+    EXPECT_EQ(shellState.mouseX, 0);
+    EXPECT_EQ(shellState.mouseY, 0);
+    EXPECT_EQ(shellState.mouseButtons, 0);
+    EXPECT_EQ(shellState.mouseWheel, 0);
 }
 
 TEST(FrameFunction, AboutBoxFormat) {
@@ -142,8 +144,8 @@ TEST(FrameFunction, AboutBoxFormat) {
     EXPECT_EQ(messages[0].kind, platform::MessageKind::Notice);
     EXPECT_EQ(messages[0].text, expected);
 
-    controllerFirmwareVersion = 0x0233;
-    signaturePresent = true;
+    controllerStatus.controllerFirmwareVersion = 0x0233;
+    controllerStatus.signaturePresent = true;
     EXPECT_NE(app::AboutBoxText().find("Controller Firmware v2.33 U          \n\r"), std::string::npos);
 }
 
@@ -177,7 +179,7 @@ TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
     for (const Case& c : {Case{true, 0, nullptr}, Case{true, 2, "ERROR_FILE_NOT_FOUND"},
                           Case{true, 31, "SE_ERR_NOASSOC"}, Case{false, 0, nullptr}}) {
         Shell shell(withoutController());
-        newerVersionAvailable = true;
+        shellState.newerVersionAvailable = true;
         shell.desktop.QueueAnswer(c.answer);
         shell.desktop.SetOpenResult(c.openResult);
         EXPECT_TRUE(shell.Frame());
@@ -207,7 +209,7 @@ TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
 
 TEST(FrameFunction, DecliningTheFirmwareUpgradeEndsTheProgram) {
     Shell shell(withoutController());
-    firmwareOutOfDate = true;
+    controllerStatus.firmwareOutOfDate = true;
     EXPECT_TRUE(shell.Frame());
     EXPECT_EQ(shell.desktop.Messages().back().text,
               "You must upgrade to the latest version of the firmware for "
@@ -221,16 +223,16 @@ TEST(FrameFunction, DeviceNoticesOnlyInTheMatchingState) {
     const auto lParam = reinterpret_cast<std::intptr_t>(&notice);
     // A removal with nothing attached is ignored.
     EXPECT_TRUE(onDeviceMessage(nullptr, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, lParam));
-    EXPECT_EQ(currentState, STATE_WAITING);
+    EXPECT_EQ(shellState.currentState, STATE_WAITING);
     // An arrival of another kind of device broadcast is ignored.
     shell.Plug();
     DEV_BROADCAST_DEVICEINTERFACE volume = notice;
     volume.dbcc_devicetype = 2;
     EXPECT_TRUE(onDeviceMessage(nullptr, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
                                 reinterpret_cast<std::intptr_t>(&volume)));
-    EXPECT_FALSE(controllerPresent);
+    EXPECT_FALSE(controllerStatus.controllerPresent);
     shell.Frame(); // the simulator's own arrival notice
-    EXPECT_TRUE(controllerPresent);
+    EXPECT_TRUE(controllerStatus.controllerPresent);
     // An arrival while attached is ignored: no second attachment reads the controller.
     const int requests = shell.controller().RequestCount();
     std::snprintf(notice.dbcc_name, sizeof notice.dbcc_name, "%s", sim::kDefaultControllerPath);

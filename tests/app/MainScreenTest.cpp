@@ -52,7 +52,7 @@ TEST(MainScreen, HeldPressOnASlotThatCannotBeEditedShowsTheMessageOncePerPress) 
         shell.Frame();
         EXPECT_EQ(shell.desktop.Count("Unknown app type"), press);
         EXPECT_EQ(shell.desktop.Messages().back().kind, platform::MessageKind::Plain);
-        EXPECT_EQ(currentState, STATE_WORKING);
+        EXPECT_EQ(shellState.currentState, STATE_WORKING);
         EXPECT_FALSE(editorPanel);
         EXPECT_TRUE(commandPanel->enabled);
     }
@@ -96,7 +96,7 @@ TEST(MainScreen, RightAndBothButtonPresses) {
     };
     Attached attached;
     Shell& shell = attached.shell;
-    const ConfigImage before = controllerConfig;
+    const ConfigImage before = configState.controllerConfig;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shell.PointerAt(c.at.x, c.at.y);
@@ -109,10 +109,10 @@ TEST(MainScreen, RightAndBothButtonPresses) {
         if (c.menuOpens) {
             EXPECT_EQ(menuSlot, 1);
         }
-        EXPECT_EQ(currentState, STATE_WORKING);
+        EXPECT_EQ(shellState.currentState, STATE_WORKING);
         EXPECT_FALSE(editorPanel);
         EXPECT_FALSE(featureDrag);
-        EXPECT_EQ(controllerConfig, before);
+        EXPECT_EQ(configState.controllerConfig, before);
         EXPECT_TRUE(shell.desktop.Messages().empty());
         closeSlotMenu();
     }

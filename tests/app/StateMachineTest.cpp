@@ -8,6 +8,7 @@
 
 #include "ShellHarness.h"
 #include "app/StateMachine.h"
+#include "controller/Attachment.h"
 #include "controller/WorkerThread.h"
 #include "core/SharedState.h"
 #include "ui/SpriteAtlas.h"
@@ -16,9 +17,9 @@ using harness::Shell;
 
 TEST(StateMachine, UpgradedControllerBackBeforeTheWorkerReportsSuccess) {
     Shell shell;
-    shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
-    currentState = STATE_FIRMWARE_INITIALISE;
-    signaturePresent = false;
+    shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100);
+    shellState.currentState = STATE_FIRMWARE_INITIALISE;
+    controllerStatus.signaturePresent = false;
     // The upgrade starts; the worker writes, resets the controller and is still in its reset pause
     // while the controller leaves and returns.
     std::atomic<bool> workerMayEnd{false};
@@ -27,32 +28,32 @@ TEST(StateMachine, UpgradedControllerBackBeforeTheWorkerReportsSuccess) {
             std::this_thread::yield();
         }
     });
-    firmwareWorkerRunning = true;
-    currentState = STATE_FIRMWARE_UPDATE;
+    workerReport.firmwareWorkerRunning = true;
+    shellState.currentState = STATE_FIRMWARE_UPDATE;
     controllerLeft();
-    EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
-    controllerPresent = true;
+    EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_UPDATE);
+    controllerStatus.controllerPresent = true;
     shell.Frame();
-    EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
-    firmwareWorkerRunning = false; // success reported
+    EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_UPDATE);
+    workerReport.firmwareWorkerRunning = false; // success reported
     workerMayEnd = true;
     JoinWorker();
     shell.Frame();
-    EXPECT_EQ(currentState, STATE_FIRMWARE_FINAL_NOTIFICATION);
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
+    EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_FINAL_NOTIFICATION);
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     EXPECT_EQ(shell.desktop.Count(kUpdatedMessage), 1);
 }
 
 TEST(StateMachine, PlugDuringTheFadeOutRestartsTheFadeInFromHidden) {
     Shell shell;
-    shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+    shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100);
     shell.Unplug();
     shell.Frames(10);
-    ASSERT_EQ(currentState, STATE_CONTROLLER_TWEEN_OUT);
+    ASSERT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_OUT);
     ASSERT_LT(controllerFade, 1.0);
     shell.Plug();
     shell.Frame();
-    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_EQ(controllerTween.start, 1.0);
     EXPECT_EQ(controllerTween.step, 1);
     EXPECT_DOUBLE_EQ(controllerFade,
@@ -64,13 +65,13 @@ TEST(StateMachine, ProgressBarFromEmptyToFull) {
     setup.pluggedAtStart = false;
     Shell shell(setup);
     // Waits for a controller that never comes, drawing the progress screen.
-    currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
+    shellState.currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
     const int height = SpriteAtlas::Current()->SpriteHeight(154) + 40;
     const int barY = ((600 - height) >> 1) - 50 + height;
     constexpr std::uint32_t kGreen = 0xFF00BE00;
     const int columns[] = {311, 312, 711, 712};
 
-    progressPercent = 0;
+    workerReport.progressPercent = 0;
     shell.Frame();
     std::uint32_t empty[4];
     for (int k = 0; k < 4; ++k) {
@@ -82,7 +83,7 @@ TEST(StateMachine, ProgressBarFromEmptyToFull) {
         EXPECT_GT((track >> 16) & 0xFF, ((track >> 8) & 0xFF) + 0x40) << std::hex << track;
     }
 
-    progressPercent = 100;
+    workerReport.progressPercent = 100;
     shell.Frame();
     EXPECT_EQ(shell.Pixel(311, barY), empty[0]);
     EXPECT_EQ(shell.Pixel(312, barY), kGreen);

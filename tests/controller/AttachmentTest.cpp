@@ -19,14 +19,14 @@ TEST_F(Attachment, ValidControllerIsReadAndLeftIdle) {
     AttachController(nullptr);
 
     ASSERT_TRUE(CurrentLink());
-    EXPECT_TRUE(controllerPresent);
-    EXPECT_EQ(controllerFirmwareVersion, 0x0233);
+    EXPECT_TRUE(controllerStatus.controllerPresent);
+    EXPECT_EQ(controllerStatus.controllerFirmwareVersion, 0x0233);
     EXPECT_EQ(arrivals, 1);
-    EXPECT_EQ(controllerConfig[AxisScaleOffset(1)], 42);
-    EXPECT_EQ(core::ReadLe16(controllerConfig.data(), kChecksumOffset), 0);
-    EXPECT_FALSE(firmwareOutOfDate);
-    EXPECT_FALSE(signaturePresent);
-    EXPECT_FALSE(updatesPending);
+    EXPECT_EQ(configState.controllerConfig[AxisScaleOffset(1)], 42);
+    EXPECT_EQ(core::ReadLe16(configState.controllerConfig.data(), kChecksumOffset), 0);
+    EXPECT_FALSE(controllerStatus.firmwareOutOfDate);
+    EXPECT_FALSE(controllerStatus.signaturePresent);
+    EXPECT_FALSE(configState.updatesPending);
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(Logged("Device Version = 0x0233"));
     EXPECT_FALSE(controller->InputReportsEnabled());
@@ -36,14 +36,12 @@ TEST_F(Attachment, ValidControllerIsReadAndLeftIdle) {
 TEST_F(Attachment, FirmwareOlderThanTheCarriedOneAsksForTheUpgrade) {
     for (const int version : {562, 563, 564}) {
         SCOPED_TRACE(version);
-        ResetEverything();
-        core::StartLogCapture();
-        core::SetInstantPauses(true);
+        StartOver();
         UseController(Running(version));
         LoadValidConfig(version);
         AttachController(nullptr);
-        EXPECT_TRUE(controllerPresent);
-        EXPECT_EQ(firmwareOutOfDate, version < 563);
+        EXPECT_TRUE(controllerStatus.controllerPresent);
+        EXPECT_EQ(controllerStatus.firmwareOutOfDate, version < 563);
         EXPECT_EQ(Logged("Firmware 562 < 563 - update required"), version == 562);
         EXPECT_TRUE(Errors().empty());
     }
@@ -59,21 +57,21 @@ TEST_F(Attachment, InvalidImageIsReplacedByTheDefaults) {
     EXPECT_EQ(Errors(), std::vector<std::string>{"CONTROLLER DATA NOT VALID - RESETING!"});
     EXPECT_TRUE(Logged("firmware version 0233"));
     EXPECT_TRUE(Logged("Copy some default data for the current version\n"));
-    EXPECT_EQ(controllerConfig, defaultConfig);
-    EXPECT_EQ(comboBlock, (std::array<std::uint8_t, kComboBlockSize>{}));
-    EXPECT_EQ(selectedCount, 0);
-    EXPECT_TRUE(featureDataChanged);
-    for (const auto& changed : slotDataChanged) {
+    EXPECT_EQ(configState.controllerConfig, defaultConfig);
+    EXPECT_EQ(comboSelection.comboBlock, (std::array<std::uint8_t, kComboBlockSize>{}));
+    EXPECT_EQ(comboSelection.selectedCount, 0);
+    EXPECT_TRUE(configState.featureDataChanged);
+    for (const auto& changed : configState.slotDataChanged) {
         EXPECT_TRUE(changed);
     }
-    EXPECT_TRUE(updatesPending);
-    EXPECT_TRUE(controllerPresent);
+    EXPECT_TRUE(configState.updatesPending);
+    EXPECT_TRUE(controllerStatus.controllerPresent);
 }
 
 TEST_F(Attachment, ComboBlockKeptOnlyForAComboSlot) {
     for (const bool comboSlot : {false, true}) {
         SCOPED_TRACE(comboSlot);
-        ResetComboSelection();
+        comboSelection = ComboSelection{};
         ConfigImage stored = defaultConfig;
         if (comboSlot) {
             stored[SlotTableOffset(2) + 1] = kComboSequencesFeatureCode;
@@ -82,15 +80,15 @@ TEST_F(Attachment, ComboBlockKeptOnlyForAComboSlot) {
         LoadComboIds({7, 0, 0xFFFF, 9});
         DetachController();
         AttachController(nullptr);
-        ASSERT_TRUE(controllerPresent);
+        ASSERT_TRUE(controllerStatus.controllerPresent);
         EXPECT_TRUE(Errors().empty());
         if (comboSlot) {
-            ASSERT_EQ(selectedCount, 2);
-            EXPECT_EQ(selectedIds[0], 7u);
-            EXPECT_EQ(selectedIds[1], 9u);
+            ASSERT_EQ(comboSelection.selectedCount, 2);
+            EXPECT_EQ(comboSelection.selectedIds[0], 7u);
+            EXPECT_EQ(comboSelection.selectedIds[1], 9u);
         } else {
-            EXPECT_EQ(selectedCount, 0);
-            EXPECT_EQ(comboBlock, (std::array<std::uint8_t, kComboBlockSize>{}));
+            EXPECT_EQ(comboSelection.selectedCount, 0);
+            EXPECT_EQ(comboSelection.comboBlock, (std::array<std::uint8_t, kComboBlockSize>{}));
         }
     }
 }
@@ -104,7 +102,7 @@ TEST_F(Attachment, SignatureNeedsAllNineCharacters) {
         DetachController();
         AttachController(nullptr);
         const bool expected = std::string(header) == kFirmwareSignature;
-        EXPECT_EQ(signaturePresent, expected);
+        EXPECT_EQ(controllerStatus.signaturePresent, expected);
         EXPECT_EQ(Logged("Device already upgraded"), expected);
     }
 }
@@ -112,32 +110,30 @@ TEST_F(Attachment, SignatureNeedsAllNineCharacters) {
 TEST_F(Attachment, UpgradeUnderWaySkipsTheConfiguration) {
     CountHooks();
     LoadValidConfig(0x0233);
-    firmwareWorkerRunning = true;
+    workerReport.firmwareWorkerRunning = true;
     AttachController(nullptr);
     EXPECT_TRUE(Logged("Data mismatch - check version number"));
-    EXPECT_TRUE(controllerPresent);
+    EXPECT_TRUE(controllerStatus.controllerPresent);
     EXPECT_EQ(arrivals, 1);
-    EXPECT_EQ(controllerConfig, ConfigImage{});
+    EXPECT_EQ(configState.controllerConfig, ConfigImage{});
     EXPECT_EQ(RequestsWithCode(device::kCodeReadFlash), 1); // the signature only
 }
 
 TEST_F(Attachment, AutoUpgradeStartsTheWorkerWhateverTheVersion) {
     for (const int version : {562, 563}) {
         SCOPED_TRACE(version);
-        ResetEverything();
-        core::StartLogCapture();
-        core::SetInstantPauses(true);
+        StartOver();
         UseController(Running(version));
-        autoUpgradeOnAttach = true;
-        firmwareWorkerRunning = true;
+        controllerStatus.autoUpgradeOnAttach = true;
+        workerReport.firmwareWorkerRunning = true;
         AttachController(nullptr);
         EXPECT_TRUE(Logged("Auto update activated"));
-        EXPECT_FALSE(autoUpgradeOnAttach);
-        EXPECT_FALSE(firmwareOutOfDate);
-        EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
+        EXPECT_FALSE(controllerStatus.autoUpgradeOnAttach);
+        EXPECT_FALSE(controllerStatus.firmwareOutOfDate);
+        EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_UPDATE);
         JoinWorker();
         EXPECT_TRUE(Logged("Reset complete"));
-        EXPECT_STREQ(titleLine, "Please Wait");
+        EXPECT_STREQ(workerReport.titleLine, "Please Wait");
         EXPECT_TRUE(controller->ResetPending());
     }
 }
@@ -147,11 +143,11 @@ TEST_F(Attachment, ForeignDeviceChangesNothing) {
     port->AddOtherInterface({"/dev/hidraw-other", 0x046D, 0xC52B});
     AttachController("/dev/hidraw-other");
     EXPECT_FALSE(CurrentLink());
-    EXPECT_FALSE(controllerPresent);
+    EXPECT_FALSE(controllerStatus.controllerPresent);
     EXPECT_EQ(arrivals + departures, 0);
     EXPECT_EQ(controller->RequestCount(), 0);
     EXPECT_TRUE(Errors().empty());
-    EXPECT_EQ(controllerConfig, ConfigImage{});
+    EXPECT_EQ(configState.controllerConfig, ConfigImage{});
 }
 
 TEST_F(Attachment, RadioStateRefusedShowsTheBoxAndDetaches) {
@@ -161,9 +157,9 @@ TEST_F(Attachment, RadioStateRefusedShowsTheBoxAndDetaches) {
     EXPECT_EQ(Errors(), std::vector<std::string>{"WriteRadioState : FAIL"});
     EXPECT_TRUE(Logged("WriteRadioState - FAIL"));
     EXPECT_FALSE(CurrentLink());
-    EXPECT_FALSE(controllerPresent);
+    EXPECT_FALSE(controllerStatus.controllerPresent);
     EXPECT_EQ(departures, 1);
-    EXPECT_EQ(currentState, STATE_WAITING);
+    EXPECT_EQ(shellState.currentState, STATE_WAITING);
 }
 
 TEST_F(Attachment, VersionUnreadableDetachesWithoutABox) {
@@ -186,7 +182,7 @@ TEST_F(Attachment, ConfigurationUnreadableLeavesTheLinkOpen) {
         arrivals = 0;
         AttachController(nullptr);
         EXPECT_TRUE(CurrentLink());
-        EXPECT_FALSE(controllerPresent);
+        EXPECT_FALSE(controllerStatus.controllerPresent);
         EXPECT_EQ(arrivals, 0);
         EXPECT_TRUE(Errors().empty());
         EXPECT_FALSE(controller->InputReportsEnabled());
@@ -199,8 +195,8 @@ TEST_F(Attachment, DetachAndShutdown) {
     AttachController(nullptr);
     DetachController();
     EXPECT_FALSE(CurrentLink());
-    EXPECT_FALSE(controllerPresent);
-    EXPECT_EQ(controllerFirmwareVersion, 0);
+    EXPECT_FALSE(controllerStatus.controllerPresent);
+    EXPECT_EQ(controllerStatus.controllerFirmwareVersion, 0);
     EXPECT_EQ(departures, 1);
 
     AttachController(nullptr);
@@ -229,7 +225,7 @@ TEST_F(Attachment, ALinkOpenedWhileAWorkerHoldsTheOldOneIsThisThreadsOwn) {
 
     // The controller is back (say, from its reset) while the worker still runs.
     AttachController(nullptr);
-    ASSERT_TRUE(controllerPresent);
+    ASSERT_TRUE(controllerStatus.controllerPresent);
     controller->ClearRequestLog();
     DetachController();
     const auto requests = controller->Requests();

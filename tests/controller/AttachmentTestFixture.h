@@ -1,5 +1,5 @@
-// A simulated controller on a simulated port, a scripted desktop, and every piece of shared state the
-// controller code touches returned to start-up values around each test.
+// A simulated controller on a simulated port and a scripted desktop; the test main returns every piece of
+// state to its start-up values around each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
@@ -24,30 +25,22 @@
 class SimulatedControllerTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetEverything();
+        arrivals = 0;
+        departures = 0;
         core::StartLogCapture();
         core::SetInstantPauses(true);
         platform::SetDesktop(&desktop);
         UseController({});
     }
 
-    void TearDown() override {
-        JoinWorker();
-        ResetEverything();
-        device::SetHidPort(nullptr);
-        platform::SetDesktop(nullptr);
+    // A test that tries several controllers in turn starts each from the state at load.
+    void StartOver() {
+        core::ResetAllState();
+        SetUp();
     }
 
-    static void ResetEverything() {
-        ResetAttachmentState();
-        ResetSharedState();
-        ResetConfigState();
-        ResetComboSelection();
-        core::ResetLog();
-        core::ResetClock();
-        arrivals = 0;
-        departures = 0;
-    }
+    // The link goes before the simulator it talks to.
+    void TearDown() override { core::ResetAllState(); }
 
     static sim::ControllerSetup Running(int firmwareVersion) {
         sim::ControllerSetup setup;

@@ -10,28 +10,27 @@
 namespace {
 
 void SetEntryId(int entry, std::uint16_t id) {
-    core::WriteLe16(comboBlock.data(), entry * kComboEntrySize + kComboEntryIdOffset, id);
+    core::WriteLe16(comboSelection.comboBlock.data(), entry * kComboEntrySize + kComboEntryIdOffset, id);
 }
 
 std::vector<std::uint32_t> SelectedIds() {
-    return {selectedIds, selectedIds + selectedCount};
+    return {comboSelection.selectedIds, comboSelection.selectedIds + comboSelection.selectedCount};
 }
 
 class ComboSelectionTest : public testing::Test {
 protected:
-    void TearDown() override { ResetComboSelection(); }
 };
 
 TEST_F(ComboSelectionTest, EmptyAndErasedEntriesAreSkipped) {
     // Whatever the selection held before is gone, names and lengths included.
     static const std::uint8_t sequence[3] = {1, 2, 3};
-    selectedCount = 3;
-    selectedIds[0] = selectedIds[1] = selectedIds[2] = 44;
-    selectedLengths[0] = 3;
-    selectedData[0] = sequence;
-    selectedNames[0] = "Old";
-    activeCount = 3;
-    activeBytes = 3;
+    comboSelection.selectedCount = 3;
+    comboSelection.selectedIds[0] = comboSelection.selectedIds[1] = comboSelection.selectedIds[2] = 44;
+    comboSelection.selectedLengths[0] = 3;
+    comboSelection.selectedData[0] = sequence;
+    comboSelection.selectedNames[0] = "Old";
+    comboSelection.activeCount = 3;
+    comboSelection.activeBytes = 3;
 
     SetEntryId(0, 7);
     SetEntryId(1, 0);
@@ -39,25 +38,25 @@ TEST_F(ComboSelectionTest, EmptyAndErasedEntriesAreSkipped) {
     SetEntryId(3, 9);
     restoreSelectionFromBlock();
     EXPECT_EQ(SelectedIds(), (std::vector<std::uint32_t>{7, 9}));
-    EXPECT_EQ(selectedIds[2], 0u);
-    EXPECT_EQ(selectedLengths[0], 0u);
-    EXPECT_EQ(selectedData[0], nullptr);
-    EXPECT_EQ(selectedNames[0], nullptr);
-    EXPECT_EQ(activeCount, 0);
-    EXPECT_EQ(activeBytes, 0);
+    EXPECT_EQ(comboSelection.selectedIds[2], 0u);
+    EXPECT_EQ(comboSelection.selectedLengths[0], 0u);
+    EXPECT_EQ(comboSelection.selectedData[0], nullptr);
+    EXPECT_EQ(comboSelection.selectedNames[0], nullptr);
+    EXPECT_EQ(comboSelection.activeCount, 0);
+    EXPECT_EQ(comboSelection.activeBytes, 0);
 }
 
 TEST_F(ComboSelectionTest, ErasedFlashAndAFullDirectory) {
-    comboBlock.fill(0xFF);
+    comboSelection.comboBlock.fill(0xFF);
     restoreSelectionFromBlock();
-    EXPECT_EQ(selectedCount, 0);
+    EXPECT_EQ(comboSelection.selectedCount, 0);
 
     for (int entry = 0; entry < kMaxSequences; ++entry) {
         SetEntryId(entry, static_cast<std::uint16_t>(100 + entry));
     }
     restoreSelectionFromBlock();
-    ASSERT_EQ(selectedCount, kMaxSequences);
-    EXPECT_EQ(selectedIds[17], 117u);
+    ASSERT_EQ(comboSelection.selectedCount, kMaxSequences);
+    EXPECT_EQ(comboSelection.selectedIds[17], 117u);
 }
 
 } // namespace

@@ -13,14 +13,7 @@ namespace {
 
 class ConfigImageTest : public testing::Test {
 protected:
-    void SetUp() override {
-        core::ResetLog();
-        core::StartLogCapture();
-    }
-    void TearDown() override {
-        core::ResetLog();
-        ResetConfigState();
-    }
+    void SetUp() override { core::StartLogCapture(); }
 
     // The default image as a controller running `version` would hold it after a write.
     static ConfigImage SealedImage(int version = 0x0233) {
@@ -139,12 +132,12 @@ TEST_F(ConfigImageTest, SlotAccessorsWorkOnTheImageInMemory) {
     SetSlotFeatureCode(3, kComboSequencesFeatureCode);
     SetSlotActivation(3, 0x13);
     SetSlotIconColour(3, 17);
-    EXPECT_EQ(controllerConfig[SlotTableOffset(3) + 1], 200);
+    EXPECT_EQ(configState.controllerConfig[SlotTableOffset(3) + 1], 200);
     EXPECT_EQ(SlotActivation(3), 0x13);
-    EXPECT_EQ(core::ReadLe32(controllerConfig.data(), IconColourOffset(3)), 17u);
+    EXPECT_EQ(core::ReadLe32(configState.controllerConfig.data(), IconColourOffset(3)), 17u);
     EXPECT_EQ(SlotIconColour(3), 17u);
-    ResetConfigState();
-    EXPECT_EQ(controllerConfig, ConfigImage{});
+    configState.Reset();
+    EXPECT_EQ(configState.controllerConfig, ConfigImage{});
 }
 
 } // namespace

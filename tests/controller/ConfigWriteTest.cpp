@@ -14,21 +14,21 @@ protected:
         SimulatedControllerTest::SetUp();
         LoadValidConfig(0x0233);
         AttachController(nullptr);
-        ASSERT_TRUE(controllerPresent);
+        ASSERT_TRUE(controllerStatus.controllerPresent);
         controller->ClearRequestLog();
         core::ResetClock();
         core::SetInstantPauses(true);
-        featureDataChanged = true;
-        slotDataChanged[2] = true;
+        configState.featureDataChanged = true;
+        configState.slotDataChanged[2] = true;
     }
 };
 
 TEST_F(QuickWriteTest, WritesTheSealedImage) {
     // What the image in memory holds besides the edit must not reach the controller as it is.
     controller->LoadFlash(kConfigFlashOffset + 2048, std::vector<std::uint8_t>(16, 0).data(), 16);
-    controllerConfig[AxisScaleOffset(0)] = 55;
-    core::WriteLe16(controllerConfig.data(), kSizeAndFlagsOffset, 0x460C);
-    core::WriteLe16(controllerConfig.data(), kClearedWordOffset, 0x1234);
+    configState.controllerConfig[AxisScaleOffset(0)] = 55;
+    core::WriteLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset, 0x460C);
+    core::WriteLe16(configState.controllerConfig.data(), kClearedWordOffset, 0x1234);
     EXPECT_TRUE(QuickWrite());
 
     ConfigImage written{};
@@ -45,8 +45,8 @@ TEST_F(QuickWriteTest, WritesTheSealedImage) {
     EXPECT_EQ(RequestsWithCode(device::kCodeWriteFlash), 97);
     EXPECT_EQ(controller->Requests().back().code, device::kCodeGetFirmwareVersion);
     EXPECT_EQ(core::RequestedPauseMilliseconds(), 500);
-    EXPECT_FALSE(featureDataChanged);
-    EXPECT_FALSE(slotDataChanged[2]);
+    EXPECT_FALSE(configState.featureDataChanged);
+    EXPECT_FALSE(configState.slotDataChanged[2]);
 }
 
 TEST_F(QuickWriteTest, FailuresStillClearTheChangeFlags) {
@@ -57,12 +57,12 @@ TEST_F(QuickWriteTest, FailuresStillClearTheChangeFlags) {
     for (const Case& test : {Case{device::kCodeEraseFlash, sim::Fault::EraseFailure},
                              Case{device::kCodeWriteFlash, sim::Fault::WrongCode}}) {
         SCOPED_TRACE(test.code);
-        featureDataChanged = true;
-        slotDataChanged[1] = true;
+        configState.featureDataChanged = true;
+        configState.slotDataChanged[1] = true;
         controller->FailNextRequest(test.code, test.fault);
         EXPECT_FALSE(QuickWrite());
-        EXPECT_FALSE(featureDataChanged);
-        EXPECT_FALSE(slotDataChanged[1]);
+        EXPECT_FALSE(configState.featureDataChanged);
+        EXPECT_FALSE(configState.slotDataChanged[1]);
     }
     DetachController();
     EXPECT_FALSE(QuickWrite());

@@ -17,13 +17,11 @@ protected:
     // Attaches a fresh controller whose next request numbered `removalAt` after attachment takes it off the
     // bus; the removal notice only raises a flag, as the system's notices wait for the frame loop.
     void AttachControllerRemovedAt(int removalAt) {
-        ResetEverything();
-        core::StartLogCapture();
-        core::SetInstantPauses(true);
+        StartOver();
         UseController(Running(0x0232));
         LoadValidConfig(0x0232);
         AttachController(nullptr);
-        ASSERT_TRUE(controllerPresent);
+        ASSERT_TRUE(controllerStatus.controllerPresent);
         removed = false;
         controller->SetDeviceListener({}, [this](const std::string&) { removed = true; });
         requestsBefore = controller->RequestCount();
@@ -45,9 +43,7 @@ class RemovalDuringUpgrade : public RemovalAtEachRequest, public testing::WithPa
 protected:
     // The controller back from its signature clear: attachment itself starts the upgrade.
     void AttachForUpgrade(int removalAt) {
-        ResetEverything();
-        core::StartLogCapture();
-        core::SetInstantPauses(true);
+        StartOver();
         UseController(Running(0x0232));
         removed = false;
         controller->SetDeviceListener({}, [this](const std::string&) {
@@ -57,8 +53,8 @@ protected:
         if (removalAt > 0) {
             controller->FailRequest(removalAt, sim::Fault::Removal);
         }
-        firmwareWorkerRunning = true;
-        autoUpgradeOnAttach = true;
+        workerReport.firmwareWorkerRunning = true;
+        controllerStatus.autoUpgradeOnAttach = true;
         AttachController(nullptr);
     }
 };
@@ -70,7 +66,7 @@ TEST_P(RemovalDuringUpgrade, EachRequestOfItsShare) {
         "Software reset failed"};
     AttachForUpgrade(0);
     JoinWorker();
-    ASSERT_FALSE(firmwareWorkerRunning);
+    ASSERT_FALSE(workerReport.firmwareWorkerRunning);
     // The upgrade begins with the second radio state request; attachment sent the first.
     const auto requests = controller->Requests();
     const auto radioState = [](const sim::RequestRecord& record) {
@@ -93,14 +89,14 @@ TEST_P(RemovalDuringUpgrade, EachRequestOfItsShare) {
         removed.wait(false);
         DetachController();
         JoinWorker();
-        ASSERT_TRUE(firmwareWorkerRunning);
-        const char* status = statusLine;
+        ASSERT_TRUE(workerReport.firmwareWorkerRunning);
+        const char* status = workerReport.statusLine;
         ASSERT_NE(status, nullptr);
         ASSERT_TRUE(std::any_of(std::begin(reasons), std::end(reasons), [status](const char* reason) {
             return std::strcmp(status, reason) == 0;
         })) << status;
         ASSERT_TRUE(Logged(status));
-        ASSERT_FALSE(controllerPresent);
+        ASSERT_FALSE(controllerStatus.controllerPresent);
         ASSERT_FALSE(CurrentLink());
     }
 }
@@ -116,11 +112,11 @@ TEST_F(RemovalAtEachRequest, QuickWrite) {
     for (int removalAt = 1; removalAt <= writeRequests; ++removalAt) {
         SCOPED_TRACE(removalAt);
         AttachControllerRemovedAt(removalAt);
-        featureDataChanged = true;
+        configState.featureDataChanged = true;
         const bool written = QuickWrite();
         // Only the closing version request may go unanswered: the image was written by then.
         ASSERT_EQ(written, removalAt == writeRequests);
-        ASSERT_FALSE(featureDataChanged);
+        ASSERT_FALSE(configState.featureDataChanged);
         ASSERT_TRUE(removed);
         DetachController();
         ASSERT_FALSE(CurrentLink());

@@ -24,8 +24,8 @@ protected:
         UseController(setup);
         LoadValidConfig(0x0232);
         AttachController(nullptr);
-        ASSERT_TRUE(controllerPresent);
-        ASSERT_TRUE(firmwareOutOfDate);
+        ASSERT_TRUE(controllerStatus.controllerPresent);
+        ASSERT_TRUE(controllerStatus.firmwareOutOfDate);
         core::StartLogCapture();
         core::ResetClock();
         core::SetInstantPauses(true);
@@ -35,7 +35,7 @@ protected:
 
     // What the state machine does when the player accepts the upgrade of an unsigned controller.
     void RunUpgrade() {
-        firmwareWorkerRunning = true;
+        workerReport.firmwareWorkerRunning = true;
         StartFirmwareUpgrade();
         JoinWorker();
     }
@@ -45,10 +45,10 @@ protected:
 
 TEST_F(FirmwareUpgrade, WholeUpgradeBootsTheCarriedFirmware) {
     RunUpgrade();
-    EXPECT_FALSE(firmwareWorkerRunning);
-    EXPECT_EQ(progressPercent, 100);
-    EXPECT_STREQ(statusLine, "");
-    EXPECT_STREQ(titleLine, "Please Wait");
+    EXPECT_FALSE(workerReport.firmwareWorkerRunning);
+    EXPECT_EQ(workerReport.progressPercent, 100);
+    EXPECT_STREQ(workerReport.statusLine, "");
+    EXPECT_STREQ(workerReport.titleLine, "Please Wait");
     EXPECT_TRUE(Logged("ReprogramFirmwareComplete - Reset"));
     EXPECT_TRUE(Logged("Reset complete"));
     // 750 before the first request, 1000 for the sum, 3000 after the reset, 1000 at the end.
@@ -99,15 +99,15 @@ TEST_F(FirmwareUpgrade, EachFailingStepGivesItsReason) {
         core::StartLogCapture();
         core::ResetClock();
         core::SetInstantPauses(true);
-        statusLine = nullptr;
+        workerReport.statusLine = nullptr;
         controller->LoadFlash(kFirmwareFlashOffset, std::vector<std::uint8_t>(16, 0xFF).data(), 16);
         controller->FailNextRequest(test.code, test.fault, test.occurrence);
         RunUpgrade();
-        EXPECT_STREQ(statusLine, test.reason);
+        EXPECT_STREQ(workerReport.statusLine, test.reason);
         EXPECT_TRUE(Logged(test.reason));
-        EXPECT_TRUE(firmwareWorkerRunning);
+        EXPECT_TRUE(workerReport.firmwareWorkerRunning);
         EXPECT_FALSE(Logged("Reset complete"));
-        EXPECT_LT(progressPercent, 100);
+        EXPECT_LT(workerReport.progressPercent, 100);
         EXPECT_EQ(core::RequestedPauseMilliseconds(), 750 + (test.sumRequested ? 1000 : 0) + 15000);
         // Until the body is verified, the area stays unsigned.
         if (std::string(test.reason) != "Writing signature failed" &&
@@ -122,13 +122,13 @@ TEST_F(FirmwareUpgrade, BodyPercentageNeverReachesAHundred) {
     // A failed header write leaves the body's own last percentage on show.
     controller->FailNextRequest(device::kCodeWriteFlash, sim::Fault::WrongCode, 4096);
     RunUpgrade();
-    EXPECT_EQ(progressPercent, 99);
+    EXPECT_EQ(workerReport.progressPercent, 99);
 }
 
 TEST_F(FirmwareUpgrade, SignatureClearOverwritesTheHeaderWithoutErasing) {
     const auto image = FirmwareImage();
     controller->LoadFlash(kFirmwareFlashOffset, image.data(), image.size());
-    progressPercent = 40;
+    workerReport.progressPercent = 40;
     EXPECT_TRUE(ClearSignatureAndReset());
     EXPECT_EQ(controller->Flash(kFirmwareFlashOffset, 16), std::vector<std::uint8_t>(16, 0));
     EXPECT_EQ(controller->Flash(kFirmwareBodyFlashOffset, 16),
@@ -136,8 +136,8 @@ TEST_F(FirmwareUpgrade, SignatureClearOverwritesTheHeaderWithoutErasing) {
     EXPECT_EQ(RequestsWithCode(device::kCodeEraseFlash), 0);
     EXPECT_EQ(RequestsWithCode(device::kCodeWriteFlash), 1);
     EXPECT_TRUE(controller->ResetPending());
-    EXPECT_EQ(progressPercent, 0);
-    EXPECT_STREQ(statusLine, "");
+    EXPECT_EQ(workerReport.progressPercent, 0);
+    EXPECT_STREQ(workerReport.statusLine, "");
     EXPECT_EQ(core::RequestedPauseMilliseconds(), 3000);
 }
 
@@ -152,13 +152,13 @@ TEST_F(FirmwareUpgrade, SignatureClearFailures) {
         SCOPED_TRACE(test.status);
         controller->FailNextRequest(test.code, sim::Fault::WrongCode);
         EXPECT_FALSE(ClearSignatureAndReset());
-        EXPECT_STREQ(statusLine, test.status);
+        EXPECT_STREQ(workerReport.statusLine, test.status);
         controller->ClearFaults();
     }
     DetachController();
-    statusLine = nullptr;
+    workerReport.statusLine = nullptr;
     EXPECT_FALSE(ClearSignatureAndReset());
-    EXPECT_STREQ(statusLine, "ID clear - flash write error");
+    EXPECT_STREQ(workerReport.statusLine, "ID clear - flash write error");
 }
 
 } // namespace

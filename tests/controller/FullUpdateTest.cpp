@@ -22,6 +22,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "device/Commands.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedHidPort.h"
@@ -86,11 +87,11 @@ private:
         if (length < 13) {
             return;
         }
-        const char* status = statusLine;
+        const char* status = workerReport.statusLine;
         std::lock_guard lock(mutex_);
         // Byte 0 is the report ID: the request's code is payload byte 5, its offset payload bytes 8-11.
-        requests_.push_back(
-            {report[6], core::ReadLe32(report, 9), status != nullptr ? status : "", progressPercent});
+        requests_.push_back({report[6], core::ReadLe32(report, 9), status != nullptr ? status : "",
+                             workerReport.progressPercent});
     }
 
     device::HidPort& inner_;
@@ -129,13 +130,13 @@ const std::vector<Combo>& Combos() {
 void SelectCombos(int count) {
     for (int i = 0; i < count; ++i) {
         const Combo& combo = Combos()[i];
-        selectedIds[i] = static_cast<std::uint32_t>(100 + i);
-        selectedLengths[i] = static_cast<std::uint32_t>(combo.sequence.size());
-        selectedData[i] = combo.sequence.data();
-        selectedNames[i] = combo.name;
-        selectedGameNames[i] = combo.game;
+        comboSelection.selectedIds[i] = static_cast<std::uint32_t>(100 + i);
+        comboSelection.selectedLengths[i] = static_cast<std::uint32_t>(combo.sequence.size());
+        comboSelection.selectedData[i] = combo.sequence.data();
+        comboSelection.selectedNames[i] = combo.name;
+        comboSelection.selectedGameNames[i] = combo.game;
     }
-    selectedCount = activeCount = count;
+    comboSelection.selectedCount = comboSelection.activeCount = count;
 }
 
 constexpr int kRapidFire = 202;
@@ -152,14 +153,7 @@ bool AllErased(const std::vector<std::uint8_t>& bytes) {
 class FullUpdateTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        core::ResetLog();
-        core::ResetClock();
         core::SetInstantPauses(true);
-        ResetConfigState();
-        ResetComboSelection();
-        ResetCustomPicture();
-        ResetFullUpdateState();
         SetComboLookup(nullptr);
         MeasureEllipsis();
         {
@@ -171,23 +165,15 @@ protected:
         device::SetHidPort(&recorder);
         link = device::CreateLink();
         ASSERT_TRUE(device::OpenController(*link));
-        controllerConfig = defaultConfig;
+        configState.controllerConfig = defaultConfig;
     }
 
+    // The links go before the port they talk to.
     void TearDown() override {
-        JoinWorker();
         if (link) {
             device::CloseLink(*link);
         }
-        ResetAttachmentState();
-        device::SetHidPort(nullptr);
-        ResetFullUpdateState();
-        ResetComboSelection();
-        ResetCustomPicture();
-        ResetConfigState();
-        ResetSharedState();
-        core::ResetClock();
-        core::ResetLog();
+        core::ResetAllState();
     }
 
     // Slot s gets features[s] with icon colour s + 1 and is marked changed, unless it is kUnchanged.
@@ -197,11 +183,11 @@ protected:
             if (feature != kUnchanged) {
                 SetSlotFeatureCode(slot, feature);
                 SetSlotIconColour(slot, static_cast<std::uint32_t>(slot + 1));
-                slotDataChanged[slot] = true;
+                configState.slotDataChanged[slot] = true;
             }
             ++slot;
         }
-        featureDataChanged = true;
+        configState.featureDataChanged = true;
     }
 
     std::vector<SentRequest> WritesBetween(std::uint32_t from, std::uint32_t to) const {
@@ -222,21 +208,21 @@ protected:
 
     void ExpectCompleted() {
         EXPECT_TRUE(desktop.Texts(platform::MessageKind::Error).empty());
-        EXPECT_FALSE(fatalErrorExit);
-        EXPECT_EQ(progressPercent, 100);
-        EXPECT_STREQ(statusLine, "Complete");
+        EXPECT_FALSE(shellState.fatalErrorExit);
+        EXPECT_EQ(workerReport.progressPercent, 100);
+        EXPECT_STREQ(workerReport.statusLine, "Complete");
         ExpectFlagsCleared();
     }
     void ExpectFailed() {
         EXPECT_EQ(desktop.Texts(platform::MessageKind::Error),
                   std::vector<std::string>{kFullUpdateErrorMessage});
-        EXPECT_TRUE(fatalErrorExit);
+        EXPECT_TRUE(shellState.fatalErrorExit);
         ExpectFlagsCleared();
     }
     void ExpectFlagsCleared() {
-        EXPECT_FALSE(writerBusy);
-        EXPECT_FALSE(featureDataChanged);
-        for (const auto& changed : slotDataChanged) {
+        EXPECT_FALSE(workerReport.writerBusy);
+        EXPECT_FALSE(configState.featureDataChanged);
+        for (const auto& changed : configState.slotDataChanged) {
             EXPECT_FALSE(changed);
         }
     }
@@ -273,8 +259,9 @@ TEST_F(FullUpdateTest, OneRapidFireSlot) {
     EXPECT_EQ(controller->Flash(0x8D000, kSlotBlockBytes), expected);
     EXPECT_TRUE(AllErased(controller->Flash(0x75000, 8192)));
     EXPECT_TRUE(AllErased(controller->Flash(0x93000, 0xFF000 - 0x93000)));
-    EXPECT_EQ(controller->Flash(kConfigFlashOffset, kConfigSize),
-              std::vector<std::uint8_t>(controllerConfig.begin(), controllerConfig.end()));
+    EXPECT_EQ(
+        controller->Flash(kConfigFlashOffset, kConfigSize),
+        std::vector<std::uint8_t>(configState.controllerConfig.begin(), configState.controllerConfig.end()));
 }
 
 TEST_F(FullUpdateTest, ComboSlotWithThreeCombos) {
@@ -292,7 +279,7 @@ TEST_F(FullUpdateTest, ComboSlotWithThreeCombos) {
                                         "Uploading Feature 2", "Uploading Combo Sequence Data",
                                         "Uploading Combo Sequence Images", Combos()[0].name, Combos()[1].name,
                                         Combos()[2].name, "Complete"}));
-    const std::vector<std::uint8_t> block(comboBlock.begin(), comboBlock.end());
+    const std::vector<std::uint8_t> block(comboSelection.comboBlock.begin(), comboSelection.comboBlock.end());
     EXPECT_EQ(controller->Flash(kComboFlashOffset, kComboBlockSize), block);
     EXPECT_EQ(core::ReadLe32(block.data(), 8), 0x275090u + 120);
     EXPECT_EQ(WritesBetween(0x75000, 0x77000).size(), 512u);
@@ -317,7 +304,7 @@ TEST_F(FullUpdateTest, ComboSlotWithThreeCombos) {
 
 TEST_F(FullUpdateTest, CustomImageSlot) {
     for (std::size_t i = 0; i < kCustomPictureBytes; ++i) {
-        customPictureBuffer[i] = static_cast<std::uint8_t>(i * 7);
+        pictureState.customPictureBuffer[i] = static_cast<std::uint8_t>(i * 7);
     }
     ChangeSlots({kUnchanged, kUnchanged, kCustomImage});
     EXPECT_EQ(UploadSize(), 17424 + 40960);
@@ -329,7 +316,8 @@ TEST_F(FullUpdateTest, CustomImageSlot) {
               (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
                                         "Uploading Feature 3", "Uploading Custom Image", "Complete"}));
 
-    const std::vector<std::uint8_t> expected(customPictureBuffer.begin(), customPictureBuffer.end());
+    const std::vector<std::uint8_t> expected(pictureState.customPictureBuffer.begin(),
+                                             pictureState.customPictureBuffer.end());
     EXPECT_EQ(controller->Flash(kCustomPictureFlashOffset, kCustomPictureBytes), expected);
     EXPECT_EQ(controller->Flash(0x99000, kSlotBlockBytes), SlotBlock(2));
     // The picture follows the slot block.
@@ -346,7 +334,7 @@ TEST_F(FullUpdateTest, CustomImageSlot) {
 }
 
 TEST_F(FullUpdateTest, NoChangedSlotWritesTheImageAlone) {
-    featureDataChanged = true;
+    configState.featureDataChanged = true;
     EXPECT_EQ(UploadSize(), 0);
     FullUpdateWorker(link);
     ExpectCompleted();
@@ -365,9 +353,10 @@ TEST_F(FullUpdateTest, NoChangedSlotWritesTheImageAlone) {
 }
 
 TEST_F(FullUpdateTest, TheImageReachesTheControllerSealed) {
-    core::WriteLe16(controllerConfig.data(), kClearedWordOffset, 0xBEEF);
-    core::WriteLe16(controllerConfig.data(), kChecksumOffset, 0x1234);
-    ASSERT_NE(core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset) & kUnwrittenImageFlag, 0);
+    core::WriteLe16(configState.controllerConfig.data(), kClearedWordOffset, 0xBEEF);
+    core::WriteLe16(configState.controllerConfig.data(), kChecksumOffset, 0x1234);
+    ASSERT_NE(core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset) & kUnwrittenImageFlag,
+              0);
     ChangeSlots({kLowRecoil});
     FullUpdateWorker(link);
     ExpectCompleted();
@@ -479,7 +468,7 @@ TEST_P(FullUpdateFailureTest, EndsOrSkipsAsTheRulesSay) {
     for (std::size_t slot = 0; slot < test.features.size(); ++slot) {
         if (test.features[slot] != kUnchanged) {
             SetSlotFeatureCode(static_cast<int>(slot), test.features[slot]);
-            slotDataChanged[slot] = true;
+            configState.slotDataChanged[slot] = true;
         }
     }
     SelectCombos(2);
@@ -532,9 +521,9 @@ TEST_F(FullUpdateTest, RestoredIdsAreLookedUpAndTheirNamesRewritten) {
         return true;
     });
     // As restored from the controller: ids alone, and no counter that follows them.
-    selectedCount = 2;
-    selectedIds[0] = 4;
-    selectedIds[1] = 9;
+    comboSelection.selectedCount = 2;
+    comboSelection.selectedIds[0] = 4;
+    comboSelection.selectedIds[1] = 9;
     ChangeSlots({kCombos});
     FullUpdateWorker(link);
     ExpectCompleted();
@@ -556,8 +545,8 @@ TEST_F(FullUpdateTest, RestoredIdsWithoutALibraryLeaveTheControllersCombosAlone)
     core::WriteLe16(stored.data(), 4, 20);
     core::WriteLe16(stored.data(), 6, 7);
     controller->LoadFlash(kComboFlashOffset, stored.data(), stored.size());
-    selectedCount = 1;
-    selectedIds[0] = 7;
+    comboSelection.selectedCount = 1;
+    comboSelection.selectedIds[0] = 7;
     ChangeSlots({kCombos});
     FullUpdateWorker(link);
     ExpectCompleted();
@@ -565,7 +554,7 @@ TEST_F(FullUpdateTest, RestoredIdsWithoutALibraryLeaveTheControllersCombosAlone)
     EXPECT_EQ(controller->Flash(kComboFlashOffset, kComboBlockSize), stored);
     EXPECT_TRUE(WritesBetween(kComboFlashOffset, kComboFlashOffset + kComboBlockSize).empty());
     EXPECT_TRUE(AllErased(controller->Flash(ComboNamesFlashOffset(0), kComboNameBlockBytes)));
-    EXPECT_EQ(selectedCount, 1) << "the restored selection is kept";
+    EXPECT_EQ(comboSelection.selectedCount, 1) << "the restored selection is kept";
     EXPECT_EQ(link->percent, 100) << "the progress total leaves out the parts that are not written";
 }
 
@@ -580,14 +569,14 @@ protected:
         AttachController(nullptr);
         ASSERT_TRUE(CurrentLink());
         recorder.Clear();
-        controllerConfig = defaultConfig;
+        configState.controllerConfig = defaultConfig;
     }
 
     // What the frame loop does while it waits: read the progress variables once a frame.
     void WaitLikeTheProgressScreen() {
-        while (writerBusy) {
-            (void)progressPercent.load();
-            (void)statusLine.load();
+        while (workerReport.writerBusy) {
+            (void)workerReport.progressPercent.load();
+            (void)workerReport.statusLine.load();
             std::this_thread::yield();
         }
         JoinWorker();
@@ -599,8 +588,8 @@ TEST_F(AttachedFullUpdateTest, RemovalInTheMiddleEndsInTheErrorMessage) {
     SelectCombos(3);
     controller->FailNextRequest(device::kCodeWriteFlash, sim::Fault::Removal, 97 + 2000);
     StartFullUpdate();
-    EXPECT_EQ(currentState, STATE_FLASH_WRITE_WAIT);
-    EXPECT_STREQ(titleLine, kFullUpdateTitle);
+    EXPECT_EQ(shellState.currentState, STATE_FLASH_WRITE_WAIT);
+    EXPECT_STREQ(workerReport.titleLine, kFullUpdateTitle);
     WaitLikeTheProgressScreen();
     ExpectFailed();
     EXPECT_FALSE(controller->OnBus());
@@ -616,14 +605,14 @@ TEST_F(AttachedFullUpdateTest, TheControllerScreenAsAPlayerSeesIt) {
         SetSlotFeatureCode(slot, features[slot]);
         SetSlotIconColour(slot, colours[slot]);
         SetSlotActivation(slot, static_cast<std::uint8_t>(kActivationAssignedFlag | modes[slot]));
-        slotDataChanged[slot] = true;
+        configState.slotDataChanged[slot] = true;
     }
-    featureDataChanged = true;
+    configState.featureDataChanged = true;
     SelectCombos(2);
     for (int y = 0; y < kCustomPictureHeight; ++y) {
         for (int x = 0; x < kCustomPictureWidth; ++x) {
             const auto value = static_cast<std::uint16_t>((x * 31 / 159) << 11 | (y * 63 / 127) << 5 | 16);
-            core::WriteBe16(customPictureBuffer.data(),
+            core::WriteBe16(pictureState.customPictureBuffer.data(),
                             2 * static_cast<std::size_t>(y * kCustomPictureWidth + x), value);
         }
     }

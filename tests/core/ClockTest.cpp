@@ -6,12 +6,10 @@
 #include <chrono>
 
 TEST(Clock, InstantPausesAreCountedNotSlept) {
-    core::ResetClock();
     core::SetInstantPauses(true);
     const auto before = std::chrono::steady_clock::now();
     core::PauseFor(15000);
     core::PauseFor(750);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
     EXPECT_EQ(core::RequestedPauseMilliseconds(), 15750);
-    core::ResetClock();
 }

@@ -180,7 +180,7 @@ private:
         int InputReportLength() const override { return inner_->InputReportLength(); }
         int OutputReportLength() const override { return inner_->OutputReportLength(); }
         bool Write(const std::uint8_t* report, std::size_t length, int timeout) override {
-            seen_.push_back(progressPercent);
+            seen_.push_back(workerReport.progressPercent);
             return inner_->Write(report, length, timeout);
         }
         int Read(std::uint8_t* report, std::size_t length, int timeout) override {
@@ -199,16 +199,16 @@ TEST_F(LinkTest, BurstModeShowsItsOwnPercentageAndNeverOneHundred) {
     ProgressRecordingPort recording(port);
     device::SetHidPort(&recording);
     Open();
-    progressPercent = 77;
+    workerReport.progressPercent = 77;
     auto requests = VersionRequests(4);
     std::vector<std::uint8_t> responses(4 * 33);
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 4, device::Progress::Report));
-    recording.seen.push_back(progressPercent);
+    recording.seen.push_back(workerReport.progressPercent);
     EXPECT_EQ(recording.seen, (std::vector<int>{77, 0, 25, 50, 75}));
 
-    progressPercent = 77;
+    workerReport.progressPercent = 77;
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 4, device::Progress::Silent));
-    EXPECT_EQ(progressPercent, 77);
+    EXPECT_EQ(workerReport.progressPercent, 77);
 }
 
 TEST_F(LinkTest, BlockModeCountsAcrossBurstsAndStopsAtTheTotal) {
@@ -220,11 +220,11 @@ TEST_F(LinkTest, BlockModeCountsAcrossBurstsAndStopsAtTheTotal) {
     std::vector<std::uint8_t> responses(3 * 33);
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 3, device::Progress::Report));
     EXPECT_EQ(link->blocksDone, 999);
-    EXPECT_EQ(progressPercent, 99);
+    EXPECT_EQ(workerReport.progressPercent, 99);
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 3, device::Progress::Report));
     EXPECT_EQ(link->blocksDone, 1000);
     EXPECT_EQ(link->percent, 100);
-    EXPECT_EQ(progressPercent, 100);
+    EXPECT_EQ(workerReport.progressPercent, 100);
 }
 
 TEST_F(LinkTest, BurstFailuresLogWhichWaitRanOut) {

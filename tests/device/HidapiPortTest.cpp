@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "device/ControllerLink.h"
+
 TEST(HidapiPort, TellsARefusedOpenFromAMissingNode) {
     device::HidapiPort port;
     device::OpenResult result = device::OpenResult::Opened;
@@ -23,4 +25,9 @@ TEST(HidapiPort, TellsARefusedOpenFromAMissingNode) {
     EXPECT_EQ(port.Open(node.string(), &result), nullptr);
     EXPECT_EQ(result, device::OpenResult::PermissionDenied);
     std::filesystem::remove(node);
+}
+
+TEST(CurrentHidPort, NeverFallsBackToTheRealDevices) {
+    device::SetHidPort(nullptr);
+    EXPECT_DEATH(device::CurrentHidPort(), "No HID port installed");
 }

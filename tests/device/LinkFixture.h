@@ -18,9 +18,6 @@
 class LinkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        core::ResetLog();
-        core::ResetClock();
         core::SetInstantPauses(true);
         core::StartLogCapture();
         device::SetReportTrace(false);
@@ -31,9 +28,6 @@ protected:
         device::CloseLink(*link);
         device::SetHidPort(nullptr);
         device::SetReportTrace(false);
-        core::ResetLog();
-        core::ResetClock();
-        ResetSharedState();
     }
 
     void Open() {

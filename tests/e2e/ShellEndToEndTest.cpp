@@ -9,6 +9,7 @@
 #include "app/MainScreen.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
+#include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
@@ -36,7 +37,7 @@ std::vector<std::uint8_t> flashImage(Shell& shell) {
 }
 
 std::vector<std::uint8_t> sealedCopyOfMemory() {
-    ConfigImage image = controllerConfig;
+    ConfigImage image = configState.controllerConfig;
     SealConfig(image);
     return {image.begin(), image.end()};
 }
@@ -48,19 +49,19 @@ TEST(EndToEnd, ConnectPromptThenPlugFadesInWithTheDefaultSlots) {
     setup.pluggedAtStart = false;
     Shell shell(setup);
     shell.Frames(3);
-    EXPECT_EQ(currentState, STATE_WAITING);
+    EXPECT_EQ(shellState.currentState, STATE_WAITING);
     EXPECT_EQ(controllerFade, 1.0);
     shell.SavePicture("e2e-waiting");
 
     shell.Plug();
     shell.Frame();
-    EXPECT_TRUE(controllerPresent);
-    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_TRUE(controllerStatus.controllerPresent);
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     shell.Frames(kFadeFrames - 2);
-    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_GT(controllerFade, 0.0);
     shell.Frame();
-    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
     EXPECT_EQ(controllerFade, 0.0);
     const int expectedCodes[4] = {201, 204, 202, 203};
     for (int slot = 0; slot < 4; ++slot) {
@@ -92,10 +93,10 @@ TEST(EndToEnd, DraggingFeaturesOntoSlots) {
         EXPECT_EQ(SlotFeatureCode(slot), featureCode(editors::FEATURE_RAPID_FIRE));
         EXPECT_EQ(SlotActivation(slot), 0x10); // mode 0, reverse-Y bits cleared, bit 4 set
         EXPECT_EQ(SlotIconColour(slot), 0u);
-        EXPECT_TRUE(slotDataChanged[slot]);
+        EXPECT_TRUE(configState.slotDataChanged[slot]);
     }
-    EXPECT_TRUE(updatesPending);
-    EXPECT_TRUE(featureDataChanged);
+    EXPECT_TRUE(configState.updatesPending);
+    EXPECT_TRUE(configState.featureDataChanged);
 
     const CellPosition image = paletteCentre(editors::FEATURE_CUSTOM_IMAGE);
     shell.Drag(image.x, image.y, slotCentre(0).x, slotCentre(0).y);
@@ -104,9 +105,9 @@ TEST(EndToEnd, DraggingFeaturesOntoSlots) {
     EXPECT_EQ(SlotFeatureCode(1), featureCode(editors::FEATURE_RAPID_FIRE));
 
     // Dropped beside the slots: nothing changes.
-    const ConfigImage before = controllerConfig;
+    const ConfigImage before = configState.controllerConfig;
     shell.Drag(image.x, image.y, 300, 300);
-    EXPECT_EQ(controllerConfig, before);
+    EXPECT_EQ(configState.controllerConfig, before);
 }
 
 TEST(EndToEnd, TooltipFirstDrawnOnTheSixtySecondFrame) {
@@ -166,8 +167,8 @@ TEST(EndToEnd, ActivationModesKeepTheOtherBits) {
     EXPECT_EQ(SlotActivation(0), 0x75);
     chooseMenuItem(shell, 0, 2); // "Not active"
     EXPECT_EQ(SlotActivation(0), 0x70);
-    EXPECT_TRUE(updatesPending);
-    EXPECT_FALSE(featureDataChanged); // a mode alone leaves the next write a quick write
+    EXPECT_TRUE(configState.updatesPending);
+    EXPECT_FALSE(configState.featureDataChanged); // a mode alone leaves the next write a quick write
 }
 
 TEST(EndToEnd, MenuNearTheCornerAndThePickerNearTheRightEdge) {
@@ -196,9 +197,9 @@ TEST(EndToEnd, MenuNearTheCornerAndThePickerNearTheRightEdge) {
     shell.Click(pickerX + 6 + 32 * 4 + 10, pickerY + 50);
     EXPECT_FALSE(menuOpen);
     EXPECT_EQ(SlotIconColour(1), 13u);
-    EXPECT_TRUE(featureDataChanged);
-    EXPECT_TRUE(slotDataChanged[1]);
-    EXPECT_FALSE(slotDataChanged[0]);
+    EXPECT_TRUE(configState.featureDataChanged);
+    EXPECT_TRUE(configState.slotDataChanged[1]);
+    EXPECT_FALSE(configState.slotDataChanged[0]);
 }
 
 TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
@@ -208,7 +209,7 @@ TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
         SCOPED_TRACE(leftOfTheMenu ? "left of the menu" : "right of the menu");
         shell.RightPress(slotCentre(0).x, slotCentre(0).y);
         ASSERT_TRUE(menuOpen);
-        const ConfigImage before = controllerConfig;
+        const ConfigImage before = configState.controllerConfig;
         const auto window = shell.desktop.GetWindowRectangle();
         const std::size_t moves = shell.desktop.WindowMoves().size();
         shell.PointerAt(leftOfTheMenu ? menuX - 20 : menuX + menuWidth + 20, menuY + 40);
@@ -233,8 +234,8 @@ TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
         shell.Frame();
         EXPECT_FALSE(featureDrag);
         EXPECT_FALSE(menuOpen);
-        EXPECT_EQ(currentState, STATE_WORKING);
-        EXPECT_EQ(controllerConfig, before);
+        EXPECT_EQ(shellState.currentState, STATE_WORKING);
+        EXPECT_EQ(configState.controllerConfig, before);
         EXPECT_EQ(shell.desktop.WindowMoves().size(), moves);
     }
 }
@@ -244,10 +245,10 @@ TEST(EndToEnd, QuickWriteForAModeChange) {
     Shell& shell = attached.shell;
     chooseMenuItem(shell, 3, 10); // "Always active"
     shell.Click(960, 570);        // the write button
-    EXPECT_FALSE(updatesPending);
-    shell.FramesUntil([] { return currentState == STATE_WORKING; }, 10);
-    EXPECT_EQ(currentState, STATE_WORKING);
-    EXPECT_FALSE(quickWriteRequested);
+    EXPECT_FALSE(configState.updatesPending);
+    shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 10);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
+    EXPECT_FALSE(shellState.quickWriteRequested);
     EXPECT_EQ(flashImage(shell), sealedCopyOfMemory());
     EXPECT_EQ(shell.controller().Flash(kConfigFlashOffset, kConfigSize)[ActivationOffset(3)], 0x13);
 }
@@ -266,18 +267,18 @@ TEST(EndToEnd, FullUpdateAfterASwatchOrADrop) {
             const CellPosition from = paletteCentre(editors::FEATURE_AUTO_FIRE);
             shell.Drag(from.x, from.y, slotCentre(2).x, slotCentre(2).y);
         }
-        ASSERT_TRUE(featureDataChanged);
+        ASSERT_TRUE(configState.featureDataChanged);
         shell.Click(960, 570);
-        EXPECT_GE(currentState, STATE_FLASH_WRITE_START);
+        EXPECT_GE(shellState.currentState, STATE_FLASH_WRITE_START);
         // Escape is refused while the writer runs.
         shell.Key(HGEK_ESCAPE);
         EXPECT_FALSE(shell.Frame());
-        if (currentState == STATE_FLASH_WRITE_WAIT && !bySwatch) {
+        if (shellState.currentState == STATE_FLASH_WRITE_WAIT && !bySwatch) {
             shell.SavePicture("e2e-progress-full-update");
         }
-        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
-        EXPECT_FALSE(featureDataChanged);
-        EXPECT_FALSE(fatalErrorExit);
+        ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
+        EXPECT_FALSE(configState.featureDataChanged);
+        EXPECT_FALSE(shellState.fatalErrorExit);
         EXPECT_EQ(flashImage(shell), sealedCopyOfMemory());
     }
 }
@@ -286,20 +287,20 @@ TEST(EndToEnd, ResetQuestion) {
     Attached attached;
     Shell& shell = attached.shell;
     SetSlotFeatureCode(0, featureCode(editors::FEATURE_AUTO_FIRE));
-    const ConfigImage edited = controllerConfig;
+    const ConfigImage edited = configState.controllerConfig;
     shell.desktop.QueueAnswer(false);
     shell.desktop.QueueAnswer(true);
     shell.Click(890, 570); // the reset button
     const auto messages = shell.desktop.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Reset Profile Data To Default Setting?");
-    EXPECT_EQ(controllerConfig, edited);
-    EXPECT_FALSE(updatesPending);
+    EXPECT_EQ(configState.controllerConfig, edited);
+    EXPECT_FALSE(configState.updatesPending);
     shell.Click(890, 570);
-    EXPECT_EQ(controllerConfig, defaultConfig);
-    EXPECT_TRUE(updatesPending);
-    EXPECT_TRUE(featureDataChanged);
-    for (const auto& changed : slotDataChanged) {
+    EXPECT_EQ(configState.controllerConfig, defaultConfig);
+    EXPECT_TRUE(configState.updatesPending);
+    EXPECT_TRUE(configState.featureDataChanged);
+    for (const auto& changed : configState.slotDataChanged) {
         EXPECT_TRUE(changed);
     }
 }
@@ -310,22 +311,22 @@ TEST(EndToEnd, UnplugWhileEditingWithUpdatesPending) {
     const CellPosition from = paletteCentre(editors::FEATURE_LOW_RECOIL);
     shell.Drag(from.x, from.y, slotCentre(0).x, slotCentre(0).y);
     shell.Click(slotCentre(0).x, slotCentre(0).y);
-    ASSERT_EQ(currentState, STATE_EDITING_APP);
+    ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
     ASSERT_TRUE(editorPanel);
     shell.Unplug();
     shell.Frame();
     EXPECT_EQ(shell.desktop.Count("WARNING : CONTROLLER UPDATES LOST!"), 1);
     EXPECT_TRUE(logged("WARNING : CONTROLLER UPDATES LOST!"));
-    EXPECT_TRUE(updatesPending);
+    EXPECT_TRUE(configState.updatesPending);
     EXPECT_FALSE(editorPanel);
-    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_OUT);
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_OUT);
     shell.Frames(kFadeFrames);
-    EXPECT_EQ(currentState, STATE_WAITING);
+    EXPECT_EQ(shellState.currentState, STATE_WAITING);
     // Plugging back shows what the controller holds.
     shell.Plug();
     shell.Frame();
-    EXPECT_FALSE(updatesPending);
-    EXPECT_EQ(currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_FALSE(configState.updatesPending);
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
 }
 
 namespace {
@@ -362,30 +363,31 @@ TEST(EndToEnd, FirmwareUpgradeWithAndWithoutTheSignature) {
         EXPECT_EQ(shell.desktop.Count("The firmware version on your controller is out of date\n \nWould you "
                                       "like to upgrade it now?\n \n"),
                   1);
-        EXPECT_EQ(signaturePresent, withSignature);
+        EXPECT_EQ(controllerStatus.signaturePresent, withSignature);
         if (withSignature) {
             // The signature is cleared and the controller reset; it comes back and the worker starts.
-            ASSERT_TRUE(shell.FramesUntil([] { return !controllerPresent; }, 100));
-            EXPECT_EQ(currentState, STATE_FIRMWARE_UPDATE);
-            EXPECT_TRUE(autoUpgradeOnAttach);
+            ASSERT_TRUE(shell.FramesUntil([] { return !controllerStatus.controllerPresent; }, 100));
+            EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_UPDATE);
+            EXPECT_TRUE(controllerStatus.autoUpgradeOnAttach);
             shell.CompleteReset();
             shell.Frame();
             EXPECT_TRUE(logged("Auto update activated"));
         }
-        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+        ASSERT_TRUE(
+            shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
         shell.CompleteReset();
-        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
+        ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
         shell.Frames(5);
         EXPECT_EQ(shell.desktop.Count("Your controller had been updated to the latest version.\n \n"), 1);
         EXPECT_TRUE(logged("Your controller had been updated to the latest version.\n \n"));
-        EXPECT_EQ(controllerFirmwareVersion, 0x0233);
-        EXPECT_EQ(controllerConfig, [] {
+        EXPECT_EQ(controllerStatus.controllerFirmwareVersion, 0x0233);
+        EXPECT_EQ(configState.controllerConfig, [] {
             ConfigImage sealed = defaultConfig;
             SealConfig(sealed);
             return sealed;
         }());
         EXPECT_EQ(flashImage(shell), harness::SealedDefaultImage());
-        EXPECT_FALSE(fatalErrorExit);
+        EXPECT_FALSE(shellState.fatalErrorExit);
     }
 }
 
@@ -393,10 +395,10 @@ TEST(EndToEnd, FailedFirmwareWorkerShowsItsReasonThenTheErrorPicture) {
     Shell shell(outdatedController());
     shell.controller().FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure);
     shell.desktop.QueueAnswer(true);
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_UPDATE_ERROR; }));
-    EXPECT_STREQ(statusLine.load(), "Erasing flash failed");
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }));
+    EXPECT_STREQ(workerReport.statusLine.load(), "Erasing flash failed");
     EXPECT_TRUE(logged("Erasing flash failed"));
-    EXPECT_TRUE(firmwareWorkerRunning);
+    EXPECT_TRUE(workerReport.firmwareWorkerRunning);
     shell.Frame();
     shell.SavePicture("e2e-update-error");
     // The way out: Escape ends the program.
@@ -414,9 +416,9 @@ TEST(EndToEnd, FailedSignatureClearGoesToTheErrorPicture) {
     shell.desktop.QueueAnswer(true);
     shell.Plug();
     shell.Frame();
-    ASSERT_TRUE(signaturePresent);
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_UPDATE_ERROR; }, 20));
-    EXPECT_STREQ(statusLine.load(), "ID clear - flash write error");
+    ASSERT_TRUE(controllerStatus.signaturePresent);
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }, 20));
+    EXPECT_STREQ(workerReport.statusLine.load(), "ID clear - flash write error");
     // The close button works on the error picture.
     shell.Click(1000, 18);
     EXPECT_TRUE(shell.Frame());

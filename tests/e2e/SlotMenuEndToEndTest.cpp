@@ -59,9 +59,9 @@ ConfigImage scrambledImage() {
 }
 
 void clearChangeFlags() {
-    updatesPending = false;
-    featureDataChanged = false;
-    for (auto& changed : slotDataChanged) {
+    configState.updatesPending = false;
+    configState.featureDataChanged = false;
+    for (auto& changed : configState.slotDataChanged) {
         changed = false;
     }
 }
@@ -86,17 +86,17 @@ TEST(SlotMenuEndToEnd, ResetFeatureRestoresOnlyThatFeaturesBytes) {
     for (const ResetCase& c : cases) {
         SCOPED_TRACE(editors::Feature(c.feature).name);
         const int s = c.slot;
-        controllerConfig = scrambledImage();
+        configState.controllerConfig = scrambledImage();
         SetSlotFeatureCode(s, featureCode(c.feature));
         SetSlotActivation(s, 0xEF);
         SetSlotIconColour(s, 9);
-        selectedCount = 3;
-        selectedIds[0] = 12;
-        activeCount = 3;
-        activeBytes = 96;
+        comboSelection.selectedCount = 3;
+        comboSelection.selectedIds[0] = 12;
+        comboSelection.activeCount = 3;
+        comboSelection.activeBytes = 96;
         clearChangeFlags();
 
-        ConfigImage expected = controllerConfig;
+        ConfigImage expected = configState.controllerConfig;
         expected[18 + s] = (0xEF & 0x90) | 0x10;
         std::memset(expected.data() + IconColourOffset(s), 0, 4);
         for (const Restored& range : c.restored) {
@@ -111,17 +111,17 @@ TEST(SlotMenuEndToEnd, ResetFeatureRestoresOnlyThatFeaturesBytes) {
 
         chooseMenuItem(shell, s, kResetItem);
         EXPECT_FALSE(menuOpen);
-        EXPECT_EQ(controllerConfig, expected);
+        EXPECT_EQ(configState.controllerConfig, expected);
         EXPECT_EQ(SlotIconColour(s), 0u);
-        EXPECT_TRUE(updatesPending);
-        EXPECT_TRUE(featureDataChanged);
+        EXPECT_TRUE(configState.updatesPending);
+        EXPECT_TRUE(configState.featureDataChanged);
         for (int slot = 0; slot < 4; ++slot) {
-            EXPECT_EQ(slotDataChanged[slot], slot == s) << "slot " << slot;
+            EXPECT_EQ(configState.slotDataChanged[slot], slot == s) << "slot " << slot;
         }
         const bool emptied = c.feature == editors::FEATURE_COMBO_SEQUENCES;
-        EXPECT_EQ(selectedCount, emptied ? 0 : 3);
-        EXPECT_EQ(activeCount, emptied ? 0 : 3);
-        EXPECT_EQ(activeBytes, emptied ? 0 : 96);
+        EXPECT_EQ(comboSelection.selectedCount, emptied ? 0 : 3);
+        EXPECT_EQ(comboSelection.activeCount, emptied ? 0 : 3);
+        EXPECT_EQ(comboSelection.activeBytes, emptied ? 0 : 96);
     }
 }
 
@@ -138,11 +138,13 @@ TEST(SlotMenuEndToEnd, AlwaysActiveShowsTheCustomPictureOnlyForCustomImage) {
         SetSlotFeatureCode(2, featureCode(c.feature));
         SetSlotActivation(2, 0x60);
         const std::uint16_t flags =
-            (core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset) & ~0x1000) | 0x2000;
-        core::WriteLe16(controllerConfig.data(), kSizeAndFlagsOffset, static_cast<std::uint16_t>(flags));
+            (core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset) & ~0x1000) | 0x2000;
+        core::WriteLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset,
+                        static_cast<std::uint16_t>(flags));
         chooseMenuItem(shell, 2, kAlwaysActiveItem);
         EXPECT_EQ(SlotActivation(2), 0x73);
-        EXPECT_EQ(core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset), flags | c.flagsSet);
+        EXPECT_EQ(core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset),
+                  flags | c.flagsSet);
     }
 }
 
@@ -171,10 +173,10 @@ TEST(SlotMenuEndToEnd, SaveLeavesPendingUpdatesAloneAndLoadSetsThemEvenWhenCance
         } else {
             shell.desktop.QueueFileToOpen(c.file);
         }
-        updatesPending = c.pendingBefore;
+        configState.updatesPending = c.pendingBefore;
         chooseMenuItem(shell, 0, c.item);
         EXPECT_FALSE(menuOpen);
-        EXPECT_EQ(updatesPending, c.pendingAfter);
+        EXPECT_EQ(configState.updatesPending, c.pendingAfter);
         EXPECT_TRUE(shell.desktop.Messages().empty());
     }
     EXPECT_EQ(std::filesystem::file_size(saved), 1556u);

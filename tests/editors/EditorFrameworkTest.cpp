@@ -30,7 +30,7 @@ void drawTestEditor() {
 }
 void commitTestEditor(int slot) {
     calls.committedFor = slot;
-    controllerConfig[kEditedByte] = 42;
+    configState.controllerConfig[kEditedByte] = 42;
 }
 void testExtraInput(int buttons, int, int) {
     calls.extraInputButtons.push_back(buttons);
@@ -40,7 +40,7 @@ class EditorFramework : public ::testing::Test {
 protected:
     void SetUp() override {
         calls = {};
-        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+        shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100);
         featureEditor(editors::FEATURE_RAPID_FIRE) = {buildTestEditor, drawTestEditor, commitTestEditor,
                                                       testExtraInput};
     }
@@ -48,7 +48,7 @@ protected:
     void OpenRapidFire() {
         const CellPosition cell = kSlotCells[kRapidFireSlot];
         shell.Click(cell.x + 27, cell.y + 27);
-        ASSERT_EQ(currentState, STATE_EDITING_APP);
+        ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
     }
 
     bool CommandPanelEnabled() { return commandPanel->FirstChild()->enabled; }
@@ -92,17 +92,17 @@ TEST_F(EditorFramework, ExtraInputRunsOnlyWhileNoWidgetHasThePress) {
     shell.Buttons(false, false);
     shell.Frame();
     EXPECT_EQ(calls.extraInputButtons, std::vector<int>{0});
-    EXPECT_EQ(currentState, STATE_EDITING_APP); // released outside the button: no click
+    EXPECT_EQ(shellState.currentState, STATE_EDITING_APP); // released outside the button: no click
 }
 
 TEST_F(EditorFramework, OkCommitsAndCancelLeavesTheImageAlone) {
     OpenRapidFire();
-    const ConfigImage before = controllerConfig;
+    const ConfigImage before = configState.controllerConfig;
     shell.Click(445, 507); // Cancel
-    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
     EXPECT_EQ(calls.committedFor, -1);
-    EXPECT_EQ(controllerConfig, before);
-    EXPECT_FALSE(updatesPending);
+    EXPECT_EQ(configState.controllerConfig, before);
+    EXPECT_FALSE(configState.updatesPending);
     EXPECT_FALSE(editorPanel);
     EXPECT_TRUE(CommandPanelEnabled());
     EXPECT_EQ(hoverIndex, -1);
@@ -110,18 +110,18 @@ TEST_F(EditorFramework, OkCommitsAndCancelLeavesTheImageAlone) {
 
     OpenRapidFire();
     shell.Click(405, 507); // OK
-    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
     EXPECT_EQ(calls.committedFor, kRapidFireSlot);
-    EXPECT_EQ(controllerConfig[kEditedByte], 42);
-    EXPECT_TRUE(updatesPending);
-    EXPECT_FALSE(featureDataChanged); // a simple editor's OK leaves the next write a quick write
+    EXPECT_EQ(configState.controllerConfig[kEditedByte], 42);
+    EXPECT_TRUE(configState.updatesPending);
+    EXPECT_FALSE(configState.featureDataChanged); // a simple editor's OK leaves the next write a quick write
     EXPECT_FALSE(editorPanel);
 }
 
 TEST_F(EditorFramework, AFeatureWithoutItsEditorYetOpensTheStandardPanel) {
     const CellPosition cell = kSlotCells[0]; // Sniper Mode
     shell.Click(cell.x + 27, cell.y + 27);
-    ASSERT_EQ(currentState, STATE_EDITING_APP);
+    ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
     ASSERT_TRUE(editorPanel);
     int children = 0;
     for (UIBase* child = editorPanel->FirstChild(); child; child = child->next.get()) {
@@ -129,8 +129,8 @@ TEST_F(EditorFramework, AFeatureWithoutItsEditorYetOpensTheStandardPanel) {
     }
     EXPECT_EQ(children, 2);
     shell.Click(405, 507);
-    EXPECT_EQ(currentState, STATE_WORKING);
-    EXPECT_TRUE(updatesPending);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
+    EXPECT_TRUE(configState.updatesPending);
 }
 
 TEST_F(EditorFramework, UnknownFeatureCodeGoesBackToWork) {
@@ -141,7 +141,7 @@ TEST_F(EditorFramework, UnknownFeatureCodeGoesBackToWork) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, platform::MessageKind::Plain);
     EXPECT_EQ(messages[0].text, "Unknown app type");
-    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
     EXPECT_FALSE(editorPanel);
     EXPECT_TRUE(CommandPanelEnabled());
     shell.Frame(); // the preview draws the slot without an icon
@@ -149,8 +149,8 @@ TEST_F(EditorFramework, UnknownFeatureCodeGoesBackToWork) {
 
 TEST_F(EditorFramework, WriteButtonWithNothingPendingDoesNothing) {
     shell.Click(960, 570);
-    EXPECT_EQ(currentState, STATE_WORKING);
-    EXPECT_FALSE(quickWriteRequested);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
+    EXPECT_FALSE(shellState.quickWriteRequested);
 }
 
 TEST_F(EditorFramework, WindowButtons) {
@@ -160,10 +160,10 @@ TEST_F(EditorFramework, WindowButtons) {
     const auto addresses = shell.desktop.OpenedAddresses();
     ASSERT_EQ(addresses.size(), 1u);
     EXPECT_EQ(addresses[0].rfind("https://", 0), 0u);
-    updatesPending = true;
+    configState.updatesPending = true;
     shell.desktop.QueueAnswer(false);
     shell.Click(1000, 18); // close, declined
-    EXPECT_FALSE(exitRequested);
+    EXPECT_FALSE(shellState.exitRequested);
     EXPECT_FALSE(shell.Frame());
     shell.desktop.QueueAnswer(true);
     shell.PointerAt(1000, 18);

@@ -14,6 +14,7 @@
 #include "core/ByteOrder.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "editors/ProfileFile.h"
 #include "platform/ScriptedDesktop.h"
 
@@ -24,7 +25,6 @@ namespace {
 class ProfileFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness::ResetEverything();
         core::StartLogCapture();
         platform::SetDesktop(&desktop);
         folder = std::filesystem::temp_directory_path() /
@@ -33,11 +33,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(folder);
-        platform::SetDesktop(nullptr);
-        harness::ResetEverything();
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::string PathOf(const std::string& name) const { return (folder / name).string(); }
 
@@ -62,8 +58,8 @@ protected:
     }
 
     bool AnyFlagRaised() {
-        bool raised = updatesPending || featureDataChanged;
-        for (const auto& changed : slotDataChanged) {
+        bool raised = configState.updatesPending || configState.featureDataChanged;
+        for (const auto& changed : configState.slotDataChanged) {
             raised = raised || changed;
         }
         return raised;
@@ -87,26 +83,26 @@ TEST_F(ProfileFiles, LayoutOfTheDefaultImage) {
 }
 
 TEST_F(ProfileFiles, SaveThenLoadGivesTheImageBackWithTheCarriedFirmwareVersion) {
-    controllerConfig = defaultConfig;
+    configState.controllerConfig = defaultConfig;
     SetSlotIconColour(2, 7);
-    core::WriteLe16(controllerConfig.data(), kFirmwareVersionOffset, 0x0200);
-    const ConfigImage saved = controllerConfig;
+    core::WriteLe16(configState.controllerConfig.data(), kFirmwareVersionOffset, 0x0200);
+    const ConfigImage saved = configState.controllerConfig;
     desktop.QueueFileToSave(PathOf("mine.profile"));
     saveProfile();
     EXPECT_FALSE(AnyFlagRaised());
     EXPECT_EQ(desktop.FileDialogs()[0].options.filter, "Controller Profiles|*.profile||");
     EXPECT_EQ(desktop.FileDialogs()[0].options.defaultExtension, ".profile");
 
-    controllerConfig = ConfigImage{};
+    configState.controllerConfig = ConfigImage{};
     Load(PathOf("mine.profile"));
     EXPECT_TRUE(desktop.FileDialogs()[1].options.mustExist);
     EXPECT_TRUE(desktop.Messages().empty());
     ConfigImage expected = saved;
     core::WriteLe16(expected.data(), kFirmwareVersionOffset, 0x0233);
-    EXPECT_EQ(controllerConfig, expected);
-    EXPECT_TRUE(updatesPending);
-    EXPECT_TRUE(featureDataChanged);
-    for (const auto& changed : slotDataChanged) {
+    EXPECT_EQ(configState.controllerConfig, expected);
+    EXPECT_TRUE(configState.updatesPending);
+    EXPECT_TRUE(configState.featureDataChanged);
+    for (const auto& changed : configState.slotDataChanged) {
         EXPECT_TRUE(changed);
     }
 }
@@ -126,8 +122,9 @@ TEST_F(ProfileFiles, InvalidProfilesAreRefusedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::ResetEverything();
+        core::ResetAllState();
         core::StartLogCapture();
+        platform::SetDesktop(&desktop);
         const std::size_t shownBefore = desktop.Messages().size();
         std::vector<std::uint8_t> bytes = DefaultProfile();
         c.damage(bytes);
@@ -138,7 +135,7 @@ TEST_F(ProfileFiles, InvalidProfilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(messages.back().kind, platform::MessageKind::Error);
         EXPECT_EQ(messages.back().text, "Profile data is not valid!");
         EXPECT_EQ(core::CapturedLogLines().back(), "Profile data is not valid!");
-        EXPECT_EQ(controllerConfig, ConfigImage{});
+        EXPECT_EQ(configState.controllerConfig, ConfigImage{});
         EXPECT_FALSE(AnyFlagRaised());
     }
 }
@@ -150,7 +147,7 @@ TEST_F(ProfileFiles, TheFillerBytesAreNeverExamined) {
     WriteBytes(PathOf("filler.profile"), bytes);
     Load(PathOf("filler.profile"));
     EXPECT_TRUE(desktop.Messages().empty());
-    EXPECT_EQ(controllerConfig, defaultConfig);
+    EXPECT_EQ(configState.controllerConfig, defaultConfig);
 }
 
 TEST_F(ProfileFiles, MissingFileAndCancelledDialogs) {
@@ -172,7 +169,7 @@ TEST_F(ProfileFiles, SaveIntoAMissingFolderIsAWriteError) {
 }
 
 TEST_F(ProfileFiles, AFailedSaveLeavesTheOldFileIntact) {
-    controllerConfig = defaultConfig;
+    configState.controllerConfig = defaultConfig;
     const std::string path = PathOf("kept.profile");
     desktop.QueueFileToSave(path);
     saveProfile();
@@ -201,7 +198,7 @@ TEST_F(ProfileFiles, AFailedSaveLeavesTheOldFileIntact) {
 }
 
 TEST_F(ProfileFiles, SaveThroughALinkRewritesTheLinkedFile) {
-    controllerConfig = defaultConfig;
+    configState.controllerConfig = defaultConfig;
     std::filesystem::create_directories(folder / "kept");
     const std::string real = PathOf("kept/real.profile");
     WriteBytes(real, {1, 2, 3});
@@ -246,7 +243,7 @@ TEST_F(ProfileFiles, SaveInAFolderThatTakesNoNewFileRewritesTheFileItself) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "folder permissions do not bind the superuser";
     }
-    controllerConfig = defaultConfig;
+    configState.controllerConfig = defaultConfig;
     const std::filesystem::path locked = folder / "locked";
     std::filesystem::create_directories(locked);
     const std::string path = (locked / "mine.profile").string();

@@ -60,7 +60,6 @@ protected:
 };
 
 TEST(EngineLog, FileIsEmptiedAndStartsWithTheApplicationLine) {
-    core::ResetLog();
     std::filesystem::path path = engine::LogFilePath("EngineLogTest.log");
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << "a line from the run before\n";
@@ -81,7 +80,6 @@ TEST(EngineLog, FileIsEmptiedAndStartsWithTheApplicationLine) {
     std::string first;
     std::getline(file, first);
     EXPECT_EQ(first, "Application:  Orvix Controller Setup v1.3");
-    core::ResetLog();
 }
 
 TEST(EngineLog, FolderFollowsTheStateHome) {

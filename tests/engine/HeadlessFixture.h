@@ -24,7 +24,6 @@ inline constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 class HeadlessEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::ResetLog();
         hgeSelectBackend(hgeBackend::Headless);
         engine = hgeCreate(HGE_VERSION);
         ASSERT_NE(engine, nullptr);
@@ -35,7 +34,6 @@ protected:
     void TearDown() override {
         engine->Release();
         hgeSelectBackend(hgeBackend::Window);
-        core::ResetLog();
     }
 
     // Fills the rectangle with one colour, as a plain untextured quad.

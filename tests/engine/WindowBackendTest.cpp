@@ -151,7 +151,6 @@ HGE* windowEngine = nullptr;
 
 // Runs on whatever video driver SDL has: the tests' dummy driver, or a real display.
 TEST(WindowBackend, OpensOneBorderlessWindowOfTheScreenSizeAndEndsOnClose) {
-    core::ResetLog();
     core::StartLogCapture();
     hgeSelectBackend(hgeBackend::Window);
     windowEngine = hgeCreate(HGE_VERSION);
@@ -179,7 +178,6 @@ TEST(WindowBackend, OpensOneBorderlessWindowOfTheScreenSizeAndEndsOnClose) {
     EXPECT_TRUE(windowEngine->System_Start());
     windowEngine->Release();
     EXPECT_EQ(core::CapturedLogLines().front(), "Application: Window test");
-    core::ResetLog();
 }
 
 } // namespace

@@ -134,12 +134,12 @@ TEST(ScriptedDesktop, WorkersCanShowBoxesAtTheSameTime) {
     EXPECT_EQ(desktop.Messages().size(), 400u);
 }
 
-TEST(CurrentDesktop, IsTheInstalledOneElseTheReal) {
+TEST(CurrentDesktop, IsTheInstalledOneAndNeverFallsBackToTheReal) {
     platform::ScriptedDesktop scripted;
     platform::SetDesktop(&scripted);
     EXPECT_EQ(&platform::CurrentDesktop(), &scripted);
     platform::SetDesktop(nullptr);
-    EXPECT_NE(dynamic_cast<platform::SdlDesktop*>(&platform::CurrentDesktop()), nullptr);
+    EXPECT_DEATH(platform::CurrentDesktop(), "No desktop services installed");
 }
 
 TEST(SdlDesktop, MovesTheHeadlessEnginesWindow) {

@@ -47,7 +47,6 @@ bool Allow(int index, bool checked) {
 class ListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetWidgetState();
         drawn.clear();
         checkRequests.clear();
         for (int i = 0; i < 64; ++i) {

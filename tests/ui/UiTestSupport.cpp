@@ -57,9 +57,6 @@ std::vector<std::uint8_t> MakeSheetPng(int width, int height, const std::vector<
 }
 
 void HeadlessTest::SetUp() {
-    ResetSharedState();
-    core::ResetLog();
-    ResetWidgetState();
     hgeSelectBackend(hgeBackend::Headless);
     engine = hgeCreate(HGE_VERSION);
     engine->System_SetState(HGE_FRAMEFUNC, NoStop);
@@ -73,9 +70,6 @@ void HeadlessTest::TearDown() {
     frameDrawing = nullptr;
     engine->System_Shutdown();
     engine->Release();
-    ResetWidgetState();
-    core::ResetLog();
-    ResetSharedState();
 }
 
 void HeadlessTest::RenderFrame(const std::function<void()>& draw) {

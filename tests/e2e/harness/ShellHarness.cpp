@@ -6,31 +6,12 @@
 #include <thread>
 
 #include "app/Application.h"
-#include "controller/Attachment.h"
-#include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
-#include "controller/CustomPicture.h"
-#include "controller/FullUpdate.h"
-#include "controller/WorkerThread.h"
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "core/SharedState.h"
-#include "ui/UIBase.h"
+#include "core/StateReset.h"
 
 namespace harness {
-
-void ResetEverything() {
-    JoinWorker();
-    ResetSharedState();
-    core::ResetLog();
-    core::ResetClock();
-    ResetConfigState();
-    ResetComboSelection();
-    ResetAttachmentState();
-    ResetFullUpdateState();
-    ResetCustomPicture();
-    ResetWidgetState();
-}
 
 std::vector<std::uint8_t> SealedDefaultImage() {
     ConfigImage image = defaultConfig;
@@ -49,7 +30,8 @@ void postNotice(std::uintptr_t notice, const std::string& path) {
 } // namespace
 
 Shell::Shell(ShellSetup setup) {
-    ResetEverything();
+    // A test may start one shell after another: each starts from the state at load.
+    core::ResetAllState();
     core::StartLogCapture();
     core::SetInstantPauses(true);
     controller_ = std::make_shared<sim::SimulatedController>(setup.controller);
@@ -78,9 +60,7 @@ Shell::~Shell() {
     }
     controller_->SetDeviceListener({}, {});
     hgeSelectBackend(hgeBackend::Window);
-    ResetEverything();
-    device::SetHidPort(nullptr);
-    platform::SetDesktop(nullptr);
+    core::ResetAllState();
 }
 
 bool Shell::Frame() {

@@ -24,9 +24,6 @@ struct ShellSetup {
     bool (*registerDeviceNotices)(HGE* engine) = nullptr;
 };
 
-// Returns every subsystem the shell touches to its start-up values.
-void ResetEverything();
-
 class Shell {
 public:
     explicit Shell(ShellSetup setup = {});

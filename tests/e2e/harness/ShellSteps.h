@@ -43,7 +43,7 @@ inline int menuRowTop(int item) {
 // Working main screen with the controller attached.
 struct Attached {
     explicit Attached(ShellSetup setup = {}) : shell(setup) {
-        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+        shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100);
     }
     Shell shell;
 };

@@ -1,0 +1,16 @@
+// The small record a worker thread reports through while the user-interface thread draws it: every field
+// is atomic, and the texts behind statusLine and titleLine stay valid for the whole run (literals, or
+// names inside the combo library).
+#pragma once
+
+#include <atomic>
+
+struct WorkerReport {
+    std::atomic<int> progressPercent{0};
+    std::atomic<const char*> statusLine{nullptr}; // nullptr: none
+    std::atomic<const char*> titleLine{nullptr};  // nullptr: none
+    std::atomic<bool> writerBusy{false};
+    std::atomic<bool> firmwareWorkerRunning{false};
+
+    void Reset();
+};
