@@ -41,9 +41,6 @@ constexpr const char* kFirmwareQuestion =
 constexpr const char* kMustUpgradeFirmware =
     "You must upgrade to the latest version of the firmware for your\ncontroller to be able to use this "
     "software\n \n";
-constexpr const char* kQuickWriteFailed =
-    "An error occurred when updating your controller\nplease remove your controller and restart the "
-    "application\n";
 constexpr const char* kExitQuestion = "Controller updates not saved\nAre you sure you want to exit?";
 
 struct Resources {
@@ -223,7 +220,6 @@ bool StartApplication(const ApplicationOptions& options) {
     ResetEditorFramework();
     setShellServices({confirmExit, showAboutBox, openSupportPage, forgetHover});
     buildMainScreen();
-    SetAttachmentHooks(controllerArrived, controllerLeft);
 
     controllerStatus.controllerPresent = false;
     controllerStatus.controllerFirmwareVersion = 0;
@@ -233,7 +229,7 @@ bool StartApplication(const ApplicationOptions& options) {
             engine->System_Log("Notification failure");
         }
     }
-    AttachController(nullptr);
+    controllerNoticed(nullptr);
     return true;
 }
 
@@ -258,7 +254,6 @@ void StopApplication() {
     editors::largeFont = nullptr;
     resources.smallFont.reset();
     resources.largeFont.reset();
-    SetAttachmentHooks(nullptr, nullptr);
     setShellServices({});
     ReleaseEngine();
 }
@@ -292,16 +287,14 @@ bool frameFunc() {
             app::Desktop().ShowError(app::kMustUpgradeFirmware);
             return true;
         }
-        shellState.currentState = STATE_FIRMWARE_INITIALISE;
-        controllerStatus.firmwareOutOfDate = false;
+        beginFirmwareUpgrade();
     }
     if (shellState.quickWriteRequested) {
         if (!QuickWrite()) {
-            app::Desktop().ShowError(app::kQuickWriteFailed);
+            app::Desktop().ShowError(kWriteFailedMessage);
             return true;
         }
-        shellState.currentState = shellState.resumeState;
-        shellState.quickWriteRequested = false;
+        finishQuickWrite();
     }
     if (key == HGEK_ESCAPE) {
         return confirmExit();
@@ -336,16 +329,16 @@ bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_
     }
     if (wParam == DBT_DEVICEARRIVAL && !controllerStatus.controllerPresent) {
         // Device paths here are case-sensitive file names, so the path is passed on exactly as named.
-        AttachController(header->dbcc_name);
+        controllerNoticed(header->dbcc_name);
     } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
-        DetachController();
+        controllerRemoved();
     }
     return true;
 }
 
 bool confirmExit() {
     const AppState state = shellState.currentState;
-    if (state >= STATE_WRITING_FLASH && state <= STATE_FIRMWARE_FINAL_NOTIFICATION) {
+    if (WritesTheController(state)) {
         return false;
     }
     if (configState.updatesPending) {

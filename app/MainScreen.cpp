@@ -211,8 +211,6 @@ void placeSlotHitSquares() {
 }
 
 void buildMainScreen() {
-    shellState.currentState = STATE_WAITING;
-    shellState.exitRequested = false;
     windowPanel = std::make_unique<UIPanel>(0, 0);
     addWindowButtons(*windowPanel);
     commandPanel = std::make_unique<UIPanel>(0, 0);
@@ -249,7 +247,7 @@ int workingInput() {
                 beginDrag(static_cast<FeatureId>(hoverIndex));
                 taken = true;
             } else if (hoverIndex >= kSlotHoverBase && pressTaken == 0 &&
-                       !openEditor(hoverIndex - kSlotHoverBase)) {
+                       !beginEditing(hoverIndex - kSlotHoverBase)) {
                 // A slot that cannot be edited answers with a message and stays on this screen; its press
                 // is spent, so holding it on shows the message once, not once a frame.
                 taken = true;

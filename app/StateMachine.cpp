@@ -32,6 +32,16 @@
 #include "ui/SpriteAtlas.h"
 #include "ui/UIPanel.h"
 
+ShellState shellState;
+
+void ShellState::Reset() {
+    currentState = STATE_WAITING;
+    resumeState = STATE_WAITING;
+    mouseX = mouseY = mouseButtons = mouseWheel = 0;
+    newerVersionAvailable = exitRequested = quickWriteRequested = false;
+    fatalErrorExit = false;
+}
+
 double controllerFade = 1.0;
 Tween controllerTween;
 int pressTaken = 0;
@@ -68,7 +78,28 @@ int waitingInput() {
 int editingInput() {
     const int event = widgetEvent(true);
     const bool windowTook = windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
-    return finishInput(editorInput(event, shellState.mouseX, shellState.mouseY, windowTook));
+    return finishInput(
+        editorInput(event, shellState.mouseX, shellState.mouseY, shellState.mouseButtons, windowTook));
+}
+
+// What the panels' buttons asked for during this frame's dispatch.
+void applyPanelRequests() {
+    const PanelRequests requests = takePanelRequests();
+    if (requests.editor != EditorOutcome::StillOpen) {
+        shellState.currentState = STATE_WORKING;
+    }
+    if (requests.write != WriteRequest::None) {
+        shellState.resumeState = shellState.currentState;
+        if (requests.write == WriteRequest::Full) {
+            shellState.currentState = STATE_FLASH_WRITE_START;
+        } else {
+            shellState.quickWriteRequested = true;
+            shellState.currentState = STATE_WRITING_FLASH;
+        }
+    }
+    if (requests.exit) {
+        shellState.exitRequested = true;
+    }
 }
 
 // The failed upgrade's exit: the error picture, where the close button still reacts.
@@ -79,6 +110,10 @@ int updateErrorInput() {
 void stepFullUpdateWait() {
     if (workerReport.writerBusy) {
         return;
+    }
+    if (workerReport.writeFailed) {
+        platform::CurrentDesktop().ShowError(kWriteFailedMessage);
+        shellState.fatalErrorExit = true;
     }
     shellState.currentState = shellState.resumeState;
     if (firmwareJustUpdated) {
@@ -229,6 +264,7 @@ int widgetEvent(bool withWheel) {
 }
 
 int finishInput(bool pressTakenNow) {
+    applyPanelRequests();
     if (shellState.mouseButtons == 0) {
         pressTaken = 0;
     } else if (pressTakenNow) {
@@ -267,6 +303,7 @@ int stepStateMachine() {
         return editingInput();
     case STATE_FLASH_WRITE_START:
         StartFullUpdate();
+        shellState.currentState = STATE_FLASH_WRITE_WAIT;
         return 0;
     case STATE_FLASH_WRITE_WAIT:
         stepFullUpdateWait();
@@ -287,8 +324,61 @@ int stepStateMachine() {
     }
 }
 
+bool IsUpgradeState(AppState state) {
+    return state == STATE_FIRMWARE_INITIALISE || state == STATE_FIRMWARE_UPDATE ||
+           state == STATE_FIRMWARE_FINAL_NOTIFICATION || state == STATE_UPDATE_ERROR;
+}
+
+bool ShowsProgress(AppState state) {
+    return state == STATE_FLASH_WRITE_START || state == STATE_FLASH_WRITE_WAIT ||
+           state == STATE_FIRMWARE_INITIALISE || state == STATE_FIRMWARE_UPDATE ||
+           state == STATE_FIRMWARE_FINAL_NOTIFICATION;
+}
+
+bool WritesTheController(AppState state) {
+    return state == STATE_WRITING_FLASH || state == STATE_LOADING_MACROS || state == STATE_FLASH_READ_START ||
+           state == STATE_FLASH_READ_WAIT || ShowsProgress(state);
+}
+
+bool beginEditing(int slot) {
+    if (!openEditor(slot)) {
+        return false;
+    }
+    shellState.currentState = STATE_EDITING_APP;
+    return true;
+}
+
+void beginFirmwareUpgrade() {
+    shellState.currentState = STATE_FIRMWARE_INITIALISE;
+    controllerStatus.firmwareOutOfDate = false;
+}
+
+void finishQuickWrite() {
+    shellState.currentState = shellState.resumeState;
+    shellState.quickWriteRequested = false;
+}
+
+void controllerNoticed(const char* devicePath) {
+    const AttachResult result = AttachController(devicePath, workerReport.firmwareWorkerRunning);
+    if (result.Arrived()) {
+        controllerArrived();
+    }
+    if (result.Left()) {
+        controllerLeft();
+    }
+    if (result.startUpgrade) {
+        StartFirmwareUpgrade();
+        shellState.currentState = STATE_FIRMWARE_UPDATE;
+    }
+}
+
+void controllerRemoved() {
+    DetachController();
+    controllerLeft();
+}
+
 void controllerArrived() {
-    if (shellState.currentState >= STATE_FIRMWARE_INITIALISE) {
+    if (IsUpgradeState(shellState.currentState)) {
         return;
     }
     commandPanel->SetState(true, true);
@@ -301,7 +391,7 @@ void controllerLeft() {
     if (state == STATE_FIRMWARE_UPDATE && !controllerStatus.autoUpgradeOnAttach) {
         controllerLeftDuringUpgrade = true;
     }
-    if (state == STATE_WAITING || state >= STATE_FIRMWARE_INITIALISE) {
+    if (state == STATE_WAITING || IsUpgradeState(state)) {
         return;
     }
     // A panel left open is abandoned with its edits; it is neither drawn nor fed again.
@@ -321,7 +411,7 @@ void drawStateOverlay() {
         drawWaiting();
     } else if (state == STATE_WRITING_FLASH) {
         drawBusy();
-    } else if (state >= STATE_FLASH_WRITE_START && state <= STATE_FIRMWARE_FINAL_NOTIFICATION) {
+    } else if (ShowsProgress(state)) {
         drawProgress();
     } else if (state == STATE_UPDATE_ERROR) {
         drawUpdateError();
@@ -329,6 +419,8 @@ void drawStateOverlay() {
 }
 
 void ResetStateMachine() {
+    shellState.currentState = STATE_WAITING;
+    shellState.exitRequested = false;
     controllerFade = 1.0;
     controllerTween = Tween{};
     pressTaken = 0;

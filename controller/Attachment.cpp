@@ -5,7 +5,6 @@
 
 #include "controller/ConfigImage.h"
 #include "controller/FirmwareImage.h"
-#include "controller/FirmwareUpgrade.h"
 #include "controller/WorkerThread.h"
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -22,8 +21,6 @@ struct Links {
     std::shared_ptr<device::ControllerLink> currentLink;
     // The link the last worker was given; it may be the current one, or one let go of since.
     std::weak_ptr<device::ControllerLink> workerLink;
-    void (*arrivedHook)() = nullptr;
-    void (*leftHook)() = nullptr;
 };
 Links links;
 
@@ -67,14 +64,15 @@ std::shared_ptr<device::ControllerLink> LinkForWorker() {
     return links.currentLink;
 }
 
-void AttachController(const char* devicePath) {
+AttachResult AttachController(const char* devicePath, bool upgradeUnderWay) {
     ReleaseLink();
+    AttachResult result;
     auto link = device::CreateLink();
     const bool opened =
         devicePath != nullptr ? device::OpenControllerPath(*link, devicePath) : device::OpenController(*link);
     if (!opened) {
         device::CloseLink(*link);
-        return;
+        return result;
     }
     links.currentLink = link;
 
@@ -82,21 +80,23 @@ void AttachController(const char* devicePath) {
         core::LogLine("WriteRadioState - FAIL");
         platform::CurrentDesktop().ShowError("WriteRadioState : FAIL");
         DetachController();
-        return;
+        result.status = AttachStatus::RadioStateRefused;
+        return result;
     }
     int version = 0;
     if (!device::GetFirmwareVersion(*link, version)) {
         core::LogLine("ERROR Reading firmware version");
         DetachController();
-        return;
+        result.status = AttachStatus::VersionUnreadable;
+        return result;
     }
     core::PauseFor(250);
     core::LogLine("Device Version = 0x%04x", static_cast<unsigned>(version));
 
-    const bool upgradeUnderWay = workerReport.firmwareWorkerRunning;
     if (!upgradeUnderWay && !ReadControllerConfig(*link, version)) {
         QuietenLink(*link);
-        return;
+        result.status = AttachStatus::ConfigUnreadable;
+        return result;
     }
     controllerStatus.controllerFirmwareVersion = version;
     controllerStatus.controllerPresent = true;
@@ -104,13 +104,11 @@ void AttachController(const char* devicePath) {
         core::LogLine("Data mismatch - check version number");
     }
 
-    bool startUpgrade = false;
+    result.status = AttachStatus::InputReportsOff;
     if (!device::EnableInputReports(*link)) {
         core::LogLine("Unable to enable Input Reports");
     } else {
-        if (links.arrivedHook != nullptr) {
-            links.arrivedHook();
-        }
+        result.status = AttachStatus::Attached;
         QuietenLink(*link);
         controllerStatus.signaturePresent = false;
         if (HoldsFirmwareSignature(*link)) {
@@ -120,17 +118,15 @@ void AttachController(const char* devicePath) {
         if (controllerStatus.autoUpgradeOnAttach) {
             core::LogLine("Auto update activated");
             controllerStatus.autoUpgradeOnAttach = false;
-            startUpgrade = true;
+            result.startUpgrade = true;
         } else if (version < bundledFirmwareVersion) {
             core::LogLine("Firmware %d < %d - update required", version, bundledFirmwareVersion);
             controllerStatus.firmwareOutOfDate = true;
         }
     }
-    QuietenLink(*link);
     // The worker starts only once this thread is done with the link, so the two never share it.
-    if (startUpgrade) {
-        StartFirmwareUpgrade();
-    }
+    QuietenLink(*link);
+    return result;
 }
 
 void DetachController() {
@@ -140,9 +136,6 @@ void DetachController() {
     ReleaseLink();
     controllerStatus.controllerPresent = false;
     controllerStatus.controllerFirmwareVersion = 0;
-    if (links.leftHook != nullptr) {
-        links.leftHook();
-    }
 }
 
 void ShutdownControllerLink() {
@@ -151,11 +144,6 @@ void ShutdownControllerLink() {
         device::ResetController(*links.currentLink, device::ResetWait::None);
     }
     ReleaseLink();
-}
-
-void SetAttachmentHooks(void (*controllerArrived)(), void (*controllerLeft)()) {
-    links.arrivedHook = controllerArrived;
-    links.leftHook = controllerLeft;
 }
 
 namespace {

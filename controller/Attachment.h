@@ -26,14 +26,37 @@ std::shared_ptr<device::ControllerLink> CurrentLink();
 // back from its reset during the worker's last pause) stays this thread's own.
 std::shared_ptr<device::ControllerLink> LinkForWorker();
 
-// devicePath: the path an arrival notice names, or nullptr to search every HID interface.
-void AttachController(const char* devicePath);
+// How an attachment ended, for the shell to turn into states and messages.
+enum class AttachStatus {
+    NotOpened,         // no controller there, or not ours: nothing changed
+    RadioStateRefused, // the link was opened and dropped again
+    VersionUnreadable, // the link was opened and dropped again
+    ConfigUnreadable,  // the link stays open and quiet; the controller is not present
+    InputReportsOff,   // present, but never announced
+    Attached,          // present and announced
+};
+struct AttachResult {
+    AttachStatus status = AttachStatus::NotOpened;
+    // The controller's image was not valid: the defaults replaced it and everything is to be written.
+    bool configReset = false;
+    // The controller is back from the reset that cleared its signature: the firmware worker is to start.
+    bool startUpgrade = false;
 
-// Drops the link; a worker still using it sees its transfers fail and the link closes when it lets go.
+    // The shell greets the controller (fades the main screen in).
+    bool Arrived() const { return status == AttachStatus::Attached; }
+    // The shell treats it as a controller that left.
+    bool Left() const {
+        return status == AttachStatus::RadioStateRefused || status == AttachStatus::VersionUnreadable;
+    }
+};
+
+// devicePath: the path an arrival notice names, or nullptr to search every HID interface.
+// upgradeUnderWay: the firmware worker began; the configuration is then not read.
+AttachResult AttachController(const char* devicePath, bool upgradeUnderWay = false);
+
+// Drops the link; a worker still using it sees its transfers fail and the link closes when it lets go. The
+// shell then treats the controller as gone.
 void DetachController();
 
 // At exit: input reports off, queue flushed, the controller reset without the pause, the link closed.
 void ShutdownControllerLink();
-
-// The state machine's handlers for a controller that arrived or left.
-void SetAttachmentHooks(void (*controllerArrived)(), void (*controllerLeft)());

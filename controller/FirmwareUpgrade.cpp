@@ -74,7 +74,6 @@ bool ClearSignatureAndReset() {
 
 void StartFirmwareUpgrade() {
     workerReport.titleLine = "Updating Controller Firmware";
-    shellState.currentState = STATE_FIRMWARE_UPDATE;
     StartWorker([link = LinkForWorker()] { FirmwareWorker(link); });
 }
 

@@ -18,9 +18,7 @@
 #include "core/Log.h"
 #include "core/SharedState.h"
 #include "core/StateReset.h"
-#include "core/UiThread.h"
 #include "device/Commands.h"
-#include "platform/Desktop.h"
 
 namespace {
 
@@ -100,7 +98,7 @@ bool UploadComboNames(device::ControllerLink& link, bool ok) {
 
 void StartFullUpdate() {
     workerReport.titleLine = kFullUpdateTitle;
-    shellState.currentState = STATE_FLASH_WRITE_WAIT;
+    workerReport.writeFailed = false;
     workerReport.writerBusy = true;
     StartWorker([link = LinkForWorker()] { FullUpdateWorker(link); });
 }
@@ -218,8 +216,7 @@ void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
         int ignoredVersion = 0;
         device::GetFirmwareVersion(*link, ignoredVersion);
     } else {
-        core::RunOnUiThread([] { platform::CurrentDesktop().ShowError(kFullUpdateErrorMessage); });
-        shellState.fatalErrorExit = true;
+        workerReport.writeFailed = true;
     }
     ClearChangeFlags();
     // Last: the state machine leaves the waiting state as soon as it sees this.

@@ -21,12 +21,9 @@ constexpr std::uint32_t ComboNamesFlashOffset(int combo) {
 static_assert(SlotPicturesFlashOffset(3) == 0x9F000 && ComboNamesFlashOffset(17) == 0xFA000);
 
 inline constexpr const char* kFullUpdateTitle = "Please Wait - Do NOT unplug your controller!";
-inline constexpr const char* kFullUpdateErrorMessage =
-    "An error occurred when updating your controller\nplease remove your controller and restart the "
-    "application\n";
 
-// From the state machine: shows the title, enters the waiting state, marks the writer busy and starts
-// FullUpdateWorker on the worker thread with the current link.
+// From the state machine: shows the title, marks the writer busy and starts FullUpdateWorker on the worker
+// thread with the current link.
 void StartFullUpdate();
 
 // The writer thread's body. A missing link fails like a controller that stopped answering.

@@ -10,6 +10,8 @@ struct WorkerReport {
     std::atomic<const char*> statusLine{nullptr}; // nullptr: none
     std::atomic<const char*> titleLine{nullptr};  // nullptr: none
     std::atomic<bool> writerBusy{false};
+    // How the last full update ended; read once writerBusy is false.
+    std::atomic<bool> writeFailed{false};
     std::atomic<bool> firmwareWorkerRunning{false};
 
     void Reset();

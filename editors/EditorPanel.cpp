@@ -2,7 +2,6 @@
 #include "editors/EditorPanel.h"
 
 #include "controller/ConfigImage.h"
-#include "core/SharedState.h"
 #include "core/StateReset.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
@@ -28,6 +27,8 @@ std::array<FeatureEditor, editors::kFeatureCount> editorTable = editors::kBuilti
 ShellServices shell;
 // Whether a widget took the press that is going on; clear when a panel opens.
 bool editorPressTaken = false;
+// What the buttons asked for since the shell last took the requests.
+PanelRequests pendingRequests;
 
 struct ButtonLayout {
     int id;
@@ -102,14 +103,13 @@ bool openEditor(int slot) {
     editSlot = slot;
     const int code = SlotFeatureCode(slot);
     setCommandPanel(false);
-    shellState.currentState = STATE_EDITING_APP;
     if (!editors::IsFeatureCode(code)) {
         platform::CurrentDesktop().ShowPlain(kUnknownFeatureMessage);
         // Nothing can be edited: the screen goes back to work rather than stay half-open.
         setCommandPanel(true);
-        shellState.currentState = STATE_WORKING;
         return false;
     }
+    pendingRequests.editor = EditorOutcome::StillOpen;
     editFeature = static_cast<editors::FeatureId>(code - editors::kFirstFeatureCode);
     editorPressTaken = false;
     closeEditorPanel();
@@ -128,20 +128,20 @@ void buildStandardPanel() {
     addButton(*editorPanel, kCancelButton, onEditorButton, 1);
 }
 
-bool editorInput(int event, int x, int y, bool windowTook) {
+bool editorInput(int event, int x, int y, int buttons, bool windowTook) {
     const bool panelTook = editorPanel && editorPanel->Dispatch(event, x, y);
     if (event == kUIEventHeld) {
         editorPressTaken = editorPressTaken || windowTook || panelTook;
     } else {
         editorPressTaken = false;
     }
-    if (shellState.currentState != STATE_EDITING_APP) {
+    if (pendingRequests.editor != EditorOutcome::StillOpen) {
         closeEditorPanel();
         return editorPressTaken;
     }
     const FeatureEditor& editor = editorTable[editFeature];
     if (!editorPressTaken && editor.extraInput) {
-        editor.extraInput(shellState.mouseButtons, shellState.mouseX, shellState.mouseY);
+        editor.extraInput(buttons, x, y);
     }
     return editorPressTaken;
 }
@@ -169,7 +169,7 @@ void onEditorButton(UIBase*, int, int userValue) {
     if (shell.editorClosed) {
         shell.editorClosed();
     }
-    shellState.currentState = STATE_WORKING;
+    pendingRequests.editor = userValue == 0 ? EditorOutcome::ClosedOk : EditorOutcome::ClosedCancel;
 }
 
 void onCommandButton(UIBase* widget, int, int userValue) {
@@ -188,13 +188,17 @@ void onCommandButton(UIBase* widget, int, int userValue) {
 
 void startControllerWrite() {
     configState.updatesPending = false;
-    shellState.resumeState = shellState.currentState;
-    if (configState.featureDataChanged) {
-        shellState.currentState = STATE_FLASH_WRITE_START;
-    } else {
-        shellState.quickWriteRequested = true;
-        shellState.currentState = STATE_WRITING_FLASH;
+    pendingRequests.write = configState.featureDataChanged ? WriteRequest::Full : WriteRequest::Quick;
+}
+
+PanelRequests takePanelRequests() {
+    const PanelRequests requests = pendingRequests;
+    pendingRequests.write = WriteRequest::None;
+    pendingRequests.exit = false;
+    if (requests.editor != EditorOutcome::StillOpen) {
+        pendingRequests.editor = EditorOutcome::StillOpen;
     }
+    return requests;
 }
 
 void onWindowButton(UIBase* widget, int, int userValue) {
@@ -204,7 +208,7 @@ void onWindowButton(UIBase* widget, int, int userValue) {
     switch (widget->id) {
     case kCloseButtonId:
         if (shell.confirmExit && shell.confirmExit()) {
-            shellState.exitRequested = true;
+            pendingRequests.exit = true;
         }
         break;
     case kMinimiseButtonId:
@@ -242,6 +246,7 @@ void ResetEditorFramework() {
     editSlot = 0;
     editFeature = editors::FEATURE_COMBO_SEQUENCES;
     editorPressTaken = false;
+    pendingRequests = PanelRequests{};
 }
 
 namespace {

@@ -19,7 +19,7 @@ struct FeatureEditor {
     void (*draw)() = nullptr;
     // Writes the widgets' state back into the slot's record (OK).
     void (*commit)(int slot) = nullptr;
-    // Runs each frame in which no widget has taken the press: buttons as shellState.mouseButtons, pointer
+    // Runs each frame in which no widget has taken the press: buttons as mouseButtons, pointer
     // position.
     void (*extraInput)(int buttons, int x, int y) = nullptr;
 };
@@ -63,16 +63,36 @@ inline constexpr int kWriteButtonId = 13;
 inline constexpr const char* kUnknownFeatureMessage = "Unknown app type";
 inline constexpr const char* kResetQuestion = "Reset Profile Data To Default Setting?";
 
+// What the panels' buttons ask of the shell. The buttons run inside a dispatch; the state machine takes the
+// requests right after it (takePanelRequests) and turns them into states.
+enum class WriteRequest {
+    None,
+    Quick, // the configuration image alone
+    Full,  // the image and the feature data (featureDataChanged was set)
+};
+enum class EditorOutcome { StillOpen, ClosedOk, ClosedCancel };
+struct PanelRequests {
+    WriteRequest write = WriteRequest::None;
+    // How the open panel closed; StillOpen also while none is open.
+    EditorOutcome editor = EditorOutcome::StillOpen;
+    // The close button was pressed and the shell agreed to end.
+    bool exit = false;
+};
+// The requests since the last call, then none.
+PanelRequests takePanelRequests();
+
 // Opens the slot's editing panel; false when the slot's feature cannot be edited ("Unknown app type" has
 // been shown and the screen stays at work).
 bool openEditor(int slot);
 void buildStandardPanel();
-// Feeds the open panel; true when a widget has taken the current press.
-bool editorInput(int event, int x, int y, bool windowTook);
+// Feeds the open panel with this frame's pointer (buttons as mouseButtons); true when a widget has taken the
+// current press. A panel closed by its own buttons is freed here.
+bool editorInput(int event, int x, int y, int buttons, bool windowTook);
 void drawEditor();
 void onEditorButton(UIBase* widget, int event, int userValue);
 void onCommandButton(UIBase* widget, int event, int userValue);
 void onWindowButton(UIBase* widget, int event, int userValue);
+// The write button with edits pending: asks for a quick or a full write.
 void startControllerWrite();
 
 // The buttons of the two main-screen panels, in their order.

@@ -5,6 +5,7 @@
 #include "ShellSteps.h"
 #include "app/MainScreen.h"
 #include "app/SlotMenu.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "core/SharedState.h"
 #include "editors/EditorPanel.h"

@@ -5,6 +5,7 @@
 
 #include "AttachmentTestFixture.h"
 #include "controller/FirmwareImage.h"
+#include "controller/FirmwareUpgrade.h"
 #include "device/Commands.h"
 
 namespace {
@@ -12,11 +13,10 @@ namespace {
 using Attachment = SimulatedControllerTest;
 
 TEST_F(Attachment, ValidControllerIsReadAndLeftIdle) {
-    CountHooks();
     ConfigImage stored = defaultConfig;
     stored[AxisScaleOffset(1)] = 42;
     LoadValidConfig(0x0233, stored);
-    AttachController(nullptr);
+    Attach(nullptr);
 
     ASSERT_TRUE(CurrentLink());
     EXPECT_TRUE(controllerStatus.controllerPresent);
@@ -39,7 +39,7 @@ TEST_F(Attachment, FirmwareOlderThanTheCarriedOneAsksForTheUpgrade) {
         StartOver();
         UseController(Running(version));
         LoadValidConfig(version);
-        AttachController(nullptr);
+        Attach(nullptr);
         EXPECT_TRUE(controllerStatus.controllerPresent);
         EXPECT_EQ(controllerStatus.firmwareOutOfDate, version < 563);
         EXPECT_EQ(Logged("Firmware 562 < 563 - update required"), version == 562);
@@ -52,7 +52,7 @@ TEST_F(Attachment, InvalidImageIsReplacedByTheDefaults) {
     ConfigImage stored = defaultConfig;
     stored[SlotTableOffset(0) + 1] = kComboSequencesFeatureCode;
     LoadValidConfig(0x0232, stored); // made for another firmware version
-    AttachController(nullptr);
+    Attach(nullptr);
 
     EXPECT_EQ(Errors(), std::vector<std::string>{"CONTROLLER DATA NOT VALID - RESETING!"});
     EXPECT_TRUE(Logged("firmware version 0233"));
@@ -78,8 +78,8 @@ TEST_F(Attachment, ComboBlockKeptOnlyForAComboSlot) {
         }
         LoadValidConfig(0x0233, stored);
         LoadComboIds({7, 0, 0xFFFF, 9});
-        DetachController();
-        AttachController(nullptr);
+        Detach();
+        Attach(nullptr);
         ASSERT_TRUE(controllerStatus.controllerPresent);
         EXPECT_TRUE(Errors().empty());
         if (comboSlot) {
@@ -99,8 +99,8 @@ TEST_F(Attachment, SignatureNeedsAllNineCharacters) {
         core::StartLogCapture();
         LoadValidConfig(0x0233);
         controller->LoadFlash(kFirmwareFlashOffset, reinterpret_cast<const std::uint8_t*>(header), 9);
-        DetachController();
-        AttachController(nullptr);
+        Detach();
+        Attach(nullptr);
         const bool expected = std::string(header) == kFirmwareSignature;
         EXPECT_EQ(controllerStatus.signaturePresent, expected);
         EXPECT_EQ(Logged("Device already upgraded"), expected);
@@ -108,10 +108,8 @@ TEST_F(Attachment, SignatureNeedsAllNineCharacters) {
 }
 
 TEST_F(Attachment, UpgradeUnderWaySkipsTheConfiguration) {
-    CountHooks();
     LoadValidConfig(0x0233);
-    workerReport.firmwareWorkerRunning = true;
-    AttachController(nullptr);
+    Attach(nullptr, true);
     EXPECT_TRUE(Logged("Data mismatch - check version number"));
     EXPECT_TRUE(controllerStatus.controllerPresent);
     EXPECT_EQ(arrivals, 1);
@@ -126,11 +124,12 @@ TEST_F(Attachment, AutoUpgradeStartsTheWorkerWhateverTheVersion) {
         UseController(Running(version));
         controllerStatus.autoUpgradeOnAttach = true;
         workerReport.firmwareWorkerRunning = true;
-        AttachController(nullptr);
+        const AttachResult result = Attach(nullptr, true);
         EXPECT_TRUE(Logged("Auto update activated"));
         EXPECT_FALSE(controllerStatus.autoUpgradeOnAttach);
         EXPECT_FALSE(controllerStatus.firmwareOutOfDate);
-        EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_UPDATE);
+        ASSERT_TRUE(result.startUpgrade);
+        StartFirmwareUpgrade();
         JoinWorker();
         EXPECT_TRUE(Logged("Reset complete"));
         EXPECT_STREQ(workerReport.titleLine, "Please Wait");
@@ -139,9 +138,8 @@ TEST_F(Attachment, AutoUpgradeStartsTheWorkerWhateverTheVersion) {
 }
 
 TEST_F(Attachment, ForeignDeviceChangesNothing) {
-    CountHooks();
     port->AddOtherInterface({"/dev/hidraw-other", 0x046D, 0xC52B});
-    AttachController("/dev/hidraw-other");
+    Attach("/dev/hidraw-other");
     EXPECT_FALSE(CurrentLink());
     EXPECT_FALSE(controllerStatus.controllerPresent);
     EXPECT_EQ(arrivals + departures, 0);
@@ -151,21 +149,18 @@ TEST_F(Attachment, ForeignDeviceChangesNothing) {
 }
 
 TEST_F(Attachment, RadioStateRefusedShowsTheBoxAndDetaches) {
-    CountHooks();
     controller->FailNextRequest(device::kCodeWriteRadioState, sim::Fault::WrongCode);
-    AttachController(sim::kDefaultControllerPath);
+    Attach(sim::kDefaultControllerPath);
     EXPECT_EQ(Errors(), std::vector<std::string>{"WriteRadioState : FAIL"});
     EXPECT_TRUE(Logged("WriteRadioState - FAIL"));
     EXPECT_FALSE(CurrentLink());
     EXPECT_FALSE(controllerStatus.controllerPresent);
     EXPECT_EQ(departures, 1);
-    EXPECT_EQ(shellState.currentState, STATE_WAITING);
 }
 
 TEST_F(Attachment, VersionUnreadableDetachesWithoutABox) {
-    CountHooks();
     controller->FailNextRequest(device::kCodeGetFirmwareVersion, sim::Fault::NoReply);
-    AttachController(nullptr);
+    Attach(nullptr);
     EXPECT_TRUE(Logged("ERROR Reading firmware version"));
     EXPECT_TRUE(Errors().empty());
     EXPECT_FALSE(CurrentLink());
@@ -173,14 +168,13 @@ TEST_F(Attachment, VersionUnreadableDetachesWithoutABox) {
 }
 
 TEST_F(Attachment, ConfigurationUnreadableLeavesTheLinkOpen) {
-    CountHooks();
     LoadValidConfig(0x0233);
     for (const int occurrence : {1, 2}) { // the image, then the combo block
         SCOPED_TRACE(occurrence);
-        DetachController();
+        Detach();
         controller->FailNextRequest(device::kCodeReadFlash, sim::Fault::WrongCode, occurrence * 50);
         arrivals = 0;
-        AttachController(nullptr);
+        Attach(nullptr);
         EXPECT_TRUE(CurrentLink());
         EXPECT_FALSE(controllerStatus.controllerPresent);
         EXPECT_EQ(arrivals, 0);
@@ -190,16 +184,15 @@ TEST_F(Attachment, ConfigurationUnreadableLeavesTheLinkOpen) {
 }
 
 TEST_F(Attachment, DetachAndShutdown) {
-    CountHooks();
     LoadValidConfig(0x0233);
-    AttachController(nullptr);
-    DetachController();
+    Attach(nullptr);
+    Detach();
     EXPECT_FALSE(CurrentLink());
     EXPECT_FALSE(controllerStatus.controllerPresent);
     EXPECT_EQ(controllerStatus.controllerFirmwareVersion, 0);
     EXPECT_EQ(departures, 1);
 
-    AttachController(nullptr);
+    Attach(nullptr);
     controller->ClearRequestLog();
     ShutdownControllerLink();
     const auto requests = controller->Requests();
@@ -215,19 +208,19 @@ TEST_F(Attachment, DetachAndShutdown) {
 
 TEST_F(Attachment, ALinkOpenedWhileAWorkerHoldsTheOldOneIsThisThreadsOwn) {
     LoadValidConfig(0x0233);
-    AttachController(nullptr);
+    Attach(nullptr);
     std::promise<void> release;
     StartWorker([link = LinkForWorker(), released = release.get_future().share()] { released.wait(); });
 
     controller->ClearRequestLog();
-    DetachController();
+    Detach();
     EXPECT_TRUE(controller->Requests().empty()) << "the worker's link gets nothing from this thread";
 
     // The controller is back (say, from its reset) while the worker still runs.
-    AttachController(nullptr);
+    Attach(nullptr);
     ASSERT_TRUE(controllerStatus.controllerPresent);
     controller->ClearRequestLog();
-    DetachController();
+    Detach();
     const auto requests = controller->Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].code, device::kCodeDisableInputReports);

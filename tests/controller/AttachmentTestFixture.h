@@ -70,9 +70,17 @@ protected:
         controller->LoadFlash(kComboFlashOffset, directory.data(), directory.size());
     }
 
-    static void CountArrival() { ++arrivals; }
-    static void CountDeparture() { ++departures; }
-    void CountHooks() { SetAttachmentHooks(&CountArrival, &CountDeparture); }
+    // Attaches as the shell does, counting the arrivals and departures it would act on.
+    AttachResult Attach(const char* devicePath = nullptr, bool upgradeUnderWay = false) {
+        const AttachResult result = AttachController(devicePath, upgradeUnderWay);
+        arrivals += result.Arrived() ? 1 : 0;
+        departures += result.Left() ? 1 : 0;
+        return result;
+    }
+    void Detach() {
+        DetachController();
+        ++departures;
+    }
 
     static bool Logged(const std::string& line) {
         const auto lines = core::CapturedLogLines();

@@ -55,7 +55,10 @@ protected:
         }
         workerReport.firmwareWorkerRunning = true;
         controllerStatus.autoUpgradeOnAttach = true;
-        AttachController(nullptr);
+        // As the shell does with the result.
+        if (AttachController(nullptr, true).startUpgrade) {
+            StartFirmwareUpgrade();
+        }
     }
 };
 

@@ -208,15 +208,15 @@ protected:
 
     void ExpectCompleted() {
         EXPECT_TRUE(desktop.Texts(platform::MessageKind::Error).empty());
-        EXPECT_FALSE(shellState.fatalErrorExit);
+        EXPECT_FALSE(workerReport.writeFailed);
         EXPECT_EQ(workerReport.progressPercent, 100);
         EXPECT_STREQ(workerReport.statusLine, "Complete");
         ExpectFlagsCleared();
     }
+    // The shell shows the message; the worker only reports how it ended.
     void ExpectFailed() {
-        EXPECT_EQ(desktop.Texts(platform::MessageKind::Error),
-                  std::vector<std::string>{kFullUpdateErrorMessage});
-        EXPECT_TRUE(shellState.fatalErrorExit);
+        EXPECT_TRUE(desktop.Texts(platform::MessageKind::Error).empty());
+        EXPECT_TRUE(workerReport.writeFailed);
         ExpectFlagsCleared();
     }
     void ExpectFlagsCleared() {
@@ -588,7 +588,6 @@ TEST_F(AttachedFullUpdateTest, RemovalInTheMiddleEndsInTheErrorMessage) {
     SelectCombos(3);
     controller->FailNextRequest(device::kCodeWriteFlash, sim::Fault::Removal, 97 + 2000);
     StartFullUpdate();
-    EXPECT_EQ(shellState.currentState, STATE_FLASH_WRITE_WAIT);
     EXPECT_STREQ(workerReport.titleLine, kFullUpdateTitle);
     WaitLikeTheProgressScreen();
     ExpectFailed();

@@ -13,6 +13,7 @@
 #include "ShellHarness.h"
 #include "ShellSteps.h"
 #include "app/SlotMenu.h"
+#include "app/StateMachine.h"
 #include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"

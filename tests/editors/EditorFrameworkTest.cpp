@@ -4,6 +4,7 @@
 
 #include "ShellHarness.h"
 #include "app/MainScreen.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "core/SharedState.h"
 #include "editors/EditorPanel.h"

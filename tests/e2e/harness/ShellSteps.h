@@ -10,6 +10,7 @@
 #include "ShellHarness.h"
 #include "app/MainScreen.h"
 #include "app/SlotMenu.h"
+#include "app/StateMachine.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
 #include "editors/ScreenFonts.h"
