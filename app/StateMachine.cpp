@@ -33,6 +33,7 @@
 #include "ui/UIPanel.h"
 
 ShellState shellState;
+WorkerReport workerReport;
 
 void ShellState::Reset() {
     currentState = STATE_WAITING;
@@ -53,6 +54,9 @@ namespace {
 
 // The controller left after the firmware worker began (not the reset that clears the signature).
 bool controllerLeftDuringUpgrade = false;
+// A full update was started and how it ended has not been acted on yet; the controller may have left
+// meanwhile and taken the screen out of the waiting state.
+bool writerOutcomePending = false;
 
 // The error message's width in the font it was last measured in; the message never changes.
 struct MeasuredText {
@@ -107,13 +111,21 @@ int updateErrorInput() {
     return waitingInput();
 }
 
-void stepFullUpdateWait() {
-    if (workerReport.writerBusy) {
+// A failed full update ends the program after its message, whatever the screen shows by then.
+void collectWriterOutcome() {
+    if (!writerOutcomePending || workerReport.writerBusy) {
         return;
     }
+    writerOutcomePending = false;
     if (workerReport.writeFailed) {
         platform::CurrentDesktop().ShowError(kWriteFailedMessage);
         shellState.fatalErrorExit = true;
+    }
+}
+
+void stepFullUpdateWait() {
+    if (workerReport.writerBusy) {
+        return;
     }
     shellState.currentState = shellState.resumeState;
     if (firmwareJustUpdated) {
@@ -132,14 +144,14 @@ void stepFirmwareInitialise() {
     shellState.currentState = STATE_FIRMWARE_UPDATE;
     if (controllerStatus.signaturePresent) {
         controllerStatus.autoUpgradeOnAttach = true;
-        if (ClearSignatureAndReset()) {
+        if (ClearSignatureAndReset(workerReport)) {
             workerReport.statusLine = "";
             workerReport.titleLine = kResettingTitle;
         } else {
             shellState.currentState = STATE_UPDATE_ERROR;
         }
     } else {
-        StartFirmwareUpgrade();
+        StartFirmwareUpgrade(workerReport);
     }
 }
 
@@ -275,6 +287,7 @@ int finishInput(bool pressTakenNow) {
 }
 
 int stepStateMachine() {
+    collectWriterOutcome();
     if (menuCloseLatch) {
         if (shellState.mouseButtons != 0) {
             return 1;
@@ -302,7 +315,8 @@ int stepStateMachine() {
     case STATE_EDITING_APP:
         return editingInput();
     case STATE_FLASH_WRITE_START:
-        StartFullUpdate();
+        StartFullUpdate(workerReport);
+        writerOutcomePending = true;
         shellState.currentState = STATE_FLASH_WRITE_WAIT;
         return 0;
     case STATE_FLASH_WRITE_WAIT:
@@ -367,7 +381,7 @@ void controllerNoticed(const char* devicePath) {
         controllerLeft();
     }
     if (result.startUpgrade) {
-        StartFirmwareUpgrade();
+        StartFirmwareUpgrade(workerReport);
         shellState.currentState = STATE_FIRMWARE_UPDATE;
     }
 }
@@ -428,9 +442,14 @@ void ResetStateMachine() {
     menuCloseLatch = false;
     firmwareJustUpdated = false;
     controllerLeftDuringUpgrade = false;
+    writerOutcomePending = false;
     upgradeErrorWidth = MeasuredText{};
 }
 
 namespace {
-const core::StateReset resetStateMachine(core::ResetStage::State, ResetStateMachine);
+const core::StateReset resetStateMachine(core::ResetStage::State, [] {
+    shellState.Reset();
+    workerReport.Reset();
+    ResetStateMachine();
+});
 } // namespace

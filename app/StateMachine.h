@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/SharedState.h"
+#include "core/WorkerReport.h"
 #include "ui/Tween.h"
 
 enum AppState : std::int32_t {
@@ -50,6 +51,9 @@ struct ShellState {
     void Reset();
 };
 extern ShellState shellState;
+
+// What the workers report, drawn by the progress screen once a frame. The workers get it when they start.
+extern WorkerReport workerReport;
 
 // 1.0: main screen hidden, 0.0: fully shown.
 extern double controllerFade;

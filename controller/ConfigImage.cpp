@@ -104,7 +104,11 @@ bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
 }
 
 int SlotFeatureCode(int slot) {
-    return configState.controllerConfig[SlotTableOffset(slot) + 1];
+    return SlotFeatureCode(configState.controllerConfig, slot);
+}
+
+int SlotFeatureCode(const ConfigImage& image, int slot) {
+    return image[SlotTableOffset(slot) + 1];
 }
 
 void SetSlotFeatureCode(int slot, int featureCode) {
@@ -120,7 +124,11 @@ void SetSlotActivation(int slot, std::uint8_t activation) {
 }
 
 std::uint32_t SlotIconColour(int slot) {
-    return core::ReadLe32(configState.controllerConfig.data(), IconColourOffset(slot));
+    return SlotIconColour(configState.controllerConfig, slot);
+}
+
+std::uint32_t SlotIconColour(const ConfigImage& image, int slot) {
+    return core::ReadLe32(image.data(), IconColourOffset(slot));
 }
 
 void SetSlotIconColour(int slot, std::uint32_t colour) {

@@ -113,10 +113,12 @@ bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion);
 
 // Slot fields of configState.controllerConfig.
 int SlotFeatureCode(int slot);
+int SlotFeatureCode(const ConfigImage& image, int slot);
 void SetSlotFeatureCode(int slot, int featureCode);
 std::uint8_t SlotActivation(int slot);
 void SetSlotActivation(int slot, std::uint8_t activation);
 std::uint32_t SlotIconColour(int slot);
+std::uint32_t SlotIconColour(const ConfigImage& image, int slot);
 void SetSlotIconColour(int slot, std::uint32_t colour);
 // The feature data and the slot's own block are to be written.
 void MarkSlotChanged(int slot);

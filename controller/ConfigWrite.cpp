@@ -4,24 +4,25 @@
 #include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
 #include "core/Clock.h"
-#include "core/SharedState.h"
 #include "device/Commands.h"
 
-bool WriteConfigBlock(device::ControllerLink& link) {
-    SealConfig(configState.controllerConfig);
+bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedImage) {
     return device::EraseFlash(link, kConfigFlashOffset, device::kFlashPageSize) &&
-           device::WriteFlash(link, kConfigFlashOffset, configState.controllerConfig.data(), kConfigSize,
+           device::WriteFlash(link, kConfigFlashOffset, sealedImage.data(), kConfigSize,
                               device::Progress::Silent);
 }
 
 bool QuickWrite() {
     const auto link = CurrentLink();
     bool written = false;
-    if (link && WriteConfigBlock(*link)) {
+    if (link) {
+        SealConfig(configState.controllerConfig);
+        written = WriteConfigBlock(*link, configState.controllerConfig);
+    }
+    if (written) {
         int ignoredVersion = 0;
         device::GetFirmwareVersion(*link, ignoredVersion);
         core::PauseFor(500);
-        written = true;
     }
     configState.featureDataChanged = false;
     for (auto& changed : configState.slotDataChanged) {

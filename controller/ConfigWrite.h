@@ -1,10 +1,12 @@
 // Writing the configuration image alone into the controller's flash.
 #pragma once
 
+#include "controller/ConfigImage.h"
 #include "device/ControllerLink.h"
 
-// Seals configState.controllerConfig, erases its flash page and writes it.
-bool WriteConfigBlock(device::ControllerLink& link);
+// Erases the image's flash page and writes the sealed image.
+bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedImage);
 
-// WriteConfigBlock on the current link, then clears the change flags; false when there is no link.
+// On the user-interface thread: seals configState.controllerConfig and writes it on the current link, then
+// clears the change flags; false when there is no link or a transfer failed.
 bool QuickWrite();

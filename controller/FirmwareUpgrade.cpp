@@ -1,6 +1,7 @@
 // The firmware upgrade: the signature clear on the user-interface thread and the worker that reprograms.
 #include "controller/FirmwareUpgrade.h"
 
+#include <new>
 #include <vector>
 
 #include "controller/Attachment.h"
@@ -9,7 +10,7 @@
 #include "core/Clock.h"
 #include "core/Crc32.h"
 #include "core/Log.h"
-#include "core/SharedState.h"
+#include "core/WorkerReport.h"
 #include "device/Commands.h"
 
 namespace {
@@ -20,20 +21,20 @@ constexpr int kSuccessPauseMilliseconds = 1000;
 
 // Steps 5 to 11 of an upgrade; the reason of the first that fails, or nullptr when all succeed.
 const char* Reprogram(device::ControllerLink& link, const std::vector<std::uint8_t>& buffer,
-                      std::uint32_t bodyLength) {
+                      std::uint32_t bodyLength, WorkerReport& report) {
     if (!device::WriteRadioState(link)) {
         return "Write Radio state failed";
     }
-    workerReport.statusLine = "Erasing Flash";
+    report.statusLine = "Erasing Flash";
     if (!device::EraseFlash(link, kFirmwareFlashOffset, kFirmwareAreaSize)) {
         return "Erasing flash failed";
     }
-    workerReport.statusLine = "Reprogramming firmware...";
+    report.statusLine = "Reprogramming firmware...";
     const std::uint8_t* body = buffer.data() + kFirmwareHeaderSize;
     if (!device::WriteFlash(link, kFirmwareBodyFlashOffset, body, bodyLength, device::Progress::Report)) {
         return "Reprogramming firmware failed";
     }
-    workerReport.statusLine = "Checking data...";
+    report.statusLine = "Checking data...";
     std::uint32_t controllerCrc = 0;
     if (!device::GetFlashCrc(link, bodyLength, controllerCrc)) {
         return "CRC generation failed";
@@ -55,55 +56,63 @@ const char* Reprogram(device::ControllerLink& link, const std::vector<std::uint8
 
 } // namespace
 
-bool ClearSignatureAndReset() {
+bool ClearSignatureAndReset(WorkerReport& report) {
     const auto link = CurrentLink();
     static constexpr std::uint8_t zeros[kFirmwareHeaderSize] = {};
     if (!link || !device::WriteRadioState(*link) ||
         !device::WriteFlash(*link, kFirmwareFlashOffset, zeros, sizeof zeros, device::Progress::Silent)) {
-        workerReport.statusLine = "ID clear - flash write error";
+        report.statusLine = "ID clear - flash write error";
         return false;
     }
     if (!device::ResetController(*link, device::ResetWait::ThreeSeconds)) {
-        workerReport.statusLine = "Unable to reset device";
+        report.statusLine = "Unable to reset device";
         return false;
     }
-    workerReport.progressPercent = 0;
-    workerReport.statusLine = "";
+    report.progressPercent = 0;
+    report.statusLine = "";
     return true;
 }
 
-void StartFirmwareUpgrade() {
-    workerReport.titleLine = "Updating Controller Firmware";
-    StartWorker([link = LinkForWorker()] { FirmwareWorker(link); });
+void StartFirmwareUpgrade(WorkerReport& report) {
+    report.titleLine = "Updating Controller Firmware";
+    StartWorker([link = LinkForWorker(), &report] { FirmwareWorker(link, report); });
 }
 
-void FirmwareWorker(std::shared_ptr<device::ControllerLink> link) {
-    workerReport.progressPercent = 0;
-    workerReport.statusLine = "Initialising Firmware Upgrade";
+void FirmwareWorker(std::shared_ptr<device::ControllerLink> link, WorkerReport& report) {
+    report.progressPercent = 0;
+    report.statusLine = "Initialising Firmware Upgrade";
     core::PauseFor(kStartPauseMilliseconds);
     int endPause = kFailurePauseMilliseconds;
-
-    // The image rounded up to whole 4-byte words, zero-filled; the body is that less its header.
-    const data::Bytes image = FirmwareImage();
-    std::vector<std::uint8_t> buffer(image.begin(), image.end());
-    buffer.resize(image.size() + 4, 0);
-    const auto bodyLength = static_cast<std::uint32_t>((image.size() + 3) / 4 * 4 - kFirmwareHeaderSize);
 
     const char* reason = "Write Radio state failed";
     if (link) {
         // The body's burst shows its own percentage.
         link->blockProgress = false;
-        reason = Reprogram(*link, buffer, bodyLength);
+        link->progressPercent = &report.progressPercent;
+        // Running out of memory ends in the upgrade's failure, never in the end of the program.
+        try {
+            // The image rounded up to whole 4-byte words, zero-filled; the body is that less its header.
+            const data::Bytes image = FirmwareImage();
+            std::vector<std::uint8_t> buffer(image.begin(), image.end());
+            buffer.resize(image.size() + 4, 0);
+            const auto bodyLength =
+                static_cast<std::uint32_t>((image.size() + 3) / 4 * 4 - kFirmwareHeaderSize);
+            reason = Reprogram(*link, buffer, bodyLength, report);
+        } catch (const std::bad_alloc&) {
+            core::LogLine("Firmware upgrade - out of memory");
+            reason = "Reprogramming firmware failed";
+        }
+        link->progressPercent = nullptr;
     }
     if (reason == nullptr) {
         core::LogLine("Reset complete");
         endPause = kSuccessPauseMilliseconds;
-        workerReport.progressPercent = 100;
-        workerReport.statusLine = "";
-        workerReport.titleLine = "Please Wait";
-        workerReport.firmwareWorkerRunning = false;
+        report.progressPercent = 100;
+        report.statusLine = "";
+        report.titleLine = "Please Wait";
+        report.firmwareWorkerRunning = false;
     } else {
-        workerReport.statusLine = reason;
+        report.statusLine = reason;
         core::LogLine("%s", reason);
     }
     core::PauseFor(endPause);

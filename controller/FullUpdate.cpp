@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
@@ -30,29 +31,22 @@ constexpr std::uint8_t kErasedByte = 0xFF;
 constexpr const char* kSlotStatusLines[kSlotCount] = {"Uploading Feature 1", "Uploading Feature 2",
                                                       "Uploading Feature 3", "Uploading Feature 4"};
 
-// Set by UploadSlot for the parts that follow the slot pictures; worker thread only.
-bool comboPending = false;
-bool customPending = false;
-// The selection could not be completed (no combo library): the combo areas are left as the controller has
-// them. Set before the upload starts; worker thread only.
-bool comboDataKept = false;
-
 std::atomic<StatusLineListener> statusLineListener{nullptr};
 
-void SetStatus(const char* line) {
-    workerReport.statusLine = line;
+void SetStatus(WorkerReport& report, const char* line) {
+    report.statusLine = line;
     if (const StatusLineListener listener = statusLineListener) {
         listener(line);
     }
 }
 
-int SlotFeature(int slot) {
-    return SlotFeatureCode(slot) - kFeatureCodeBase;
+int SlotFeature(const ConfigImage& image, int slot) {
+    return SlotFeatureCode(image, slot) - kFeatureCodeBase;
 }
 
-bool AnyChangedSlotHolds(int feature) {
+bool AnyChangedSlotHolds(const FullUpdateSnapshot& snapshot, int feature) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (configState.slotDataChanged[slot] && SlotFeature(slot) == feature) {
+        if (snapshot.slotChanged[slot] && SlotFeature(snapshot.image, slot) == feature) {
             return true;
         }
     }
@@ -61,99 +55,139 @@ bool AnyChangedSlotHolds(int feature) {
 
 // The combo block and the name pictures both follow the selection, so entry k of the directory and name
 // block k always describe the same combo.
-int ComboCount() {
-    return std::clamp(comboSelection.selectedCount, 0, kMaxSequences);
+int ComboCount(const FullUpdateSnapshot& snapshot) {
+    return std::clamp(snapshot.selection.selectedCount, 0, kMaxSequences);
 }
 
-void ClearChangeFlags() {
-    configState.featureDataChanged = false;
-    for (auto& changed : configState.slotDataChanged) {
-        changed = false;
-    }
-}
-
-bool UploadComboNames(device::ControllerLink& link, bool ok) {
-    std::unique_ptr<std::uint8_t[]> names(new (std::nothrow) std::uint8_t[kComboNameBlockBytes]);
-    if (!names) {
-        return false;
-    }
+bool UploadComboNames(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, WorkerReport& report,
+                      bool ok) {
+    const ComboSelection& selection = snapshot.selection;
+    std::vector<std::uint8_t> names(kComboNameBlockBytes, kErasedByte);
     // The block's last bytes carry no picture; erased-flash bytes leave them as the erase left them.
-    std::fill(names.get() + 2 * kComboNamePictureBytes, names.get() + kComboNameBlockBytes, kErasedByte);
-    for (int combo = 0; combo < ComboCount(); ++combo) {
-        SetStatus(comboSelection.selectedNames[combo]);
-        BuildComboNamePicture(comboSelection.selectedGameNames[combo], comboSelection.selectedNames[combo],
-                              ComboNameStyle::Normal, names.get());
-        BuildComboNamePicture(comboSelection.selectedGameNames[combo], comboSelection.selectedNames[combo],
-                              ComboNameStyle::Highlighted, names.get() + kComboNamePictureBytes);
+    for (int combo = 0; combo < ComboCount(snapshot); ++combo) {
+        SetStatus(report, selection.selectedNames[combo]);
+        BuildComboNamePicture(selection.selectedGameNames[combo], selection.selectedNames[combo],
+                              ComboNameStyle::Normal, names.data());
+        BuildComboNamePicture(selection.selectedGameNames[combo], selection.selectedNames[combo],
+                              ComboNameStyle::Highlighted, names.data() + kComboNamePictureBytes);
         const std::uint32_t offset = ComboNamesFlashOffset(combo);
         if (ok && device::EraseFlash(link, offset, kComboNameBlockBytes) &&
-            !device::WriteFlash(link, offset, names.get(), kComboNameBlockBytes, device::Progress::Report)) {
+            !device::WriteFlash(link, offset, names.data(), kComboNameBlockBytes, device::Progress::Report)) {
             ok = false;
         }
     }
     return ok;
 }
 
-} // namespace
-
-void StartFullUpdate() {
-    workerReport.titleLine = kFullUpdateTitle;
-    workerReport.writeFailed = false;
-    workerReport.writerBusy = true;
-    StartWorker([link = LinkForWorker()] { FullUpdateWorker(link); });
+bool WriteEverything(const std::shared_ptr<device::ControllerLink>& link, const FullUpdateSnapshot& snapshot,
+                     WorkerReport& report) {
+    const int total = UploadSize(snapshot);
+    if (!link) {
+        return false;
+    }
+    link->progressPercent = &report.progressPercent;
+    if (total != 0) {
+        link->blockProgress = true;
+        link->blocksDone = 0;
+        link->percent = 0;
+        link->blocksTotal = total / kBytesPerBlock;
+        report.progressPercent = 0;
+    } else {
+        link->blockProgress = false;
+    }
+    if (!WriteConfigBlock(*link, snapshot.image)) {
+        return false;
+    }
+    SetStatus(report, "Writing Feature Data");
+    if (!UploadFeatureData(*link, snapshot, report)) {
+        return false;
+    }
+    SetStatus(report, "Complete");
+    report.progressPercent = 100;
+    core::PauseFor(500);
+    // The controller takes the new data in once it has answered another request.
+    int ignoredVersion = 0;
+    device::GetFirmwareVersion(*link, ignoredVersion);
+    return true;
 }
 
-int UploadSize() {
+} // namespace
+
+std::shared_ptr<const FullUpdateSnapshot> TakeFullUpdateSnapshot() {
+    auto snapshot = std::make_shared<FullUpdateSnapshot>();
+    SealConfig(configState.controllerConfig);
+    snapshot->image = configState.controllerConfig;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        snapshot->slotChanged[slot] = configState.slotDataChanged[slot];
+    }
+    if (AnyChangedSlotHolds(*snapshot, kComboSequencesFeature)) {
+        snapshot->comboDataKept = !ResolveSelectedCombos(comboSelection);
+        if (snapshot->comboDataKept) {
+            core::LogLine("Combo sequences kept: the selection holds combos the tool cannot look up");
+        } else {
+            buildComboBlock(comboSelection);
+        }
+    }
+    snapshot->selection = comboSelection;
+    snapshot->customPicture = pictureState.customPictureBuffer;
+    // What the flags marked is on its way; a change made from now on is a change of its own.
+    configState.featureDataChanged = false;
+    for (auto& changed : configState.slotDataChanged) {
+        changed = false;
+    }
+    return snapshot;
+}
+
+void StartFullUpdate(WorkerReport& report) {
+    report.titleLine = kFullUpdateTitle;
+    report.writeFailed = false;
+    report.writerBusy = true;
+    StartWorker([link = LinkForWorker(), snapshot = TakeFullUpdateSnapshot(), &report] {
+        FullUpdateWorker(link, *snapshot, report);
+    });
+}
+
+int UploadSize(const FullUpdateSnapshot& snapshot) {
     int total = 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!configState.slotDataChanged[slot]) {
+        if (!snapshot.slotChanged[slot]) {
             continue;
         }
-        const int feature = SlotFeature(slot);
+        const int feature = SlotFeature(snapshot.image, slot);
         total += SlotBlockLength(feature);
         if (feature == kCustomImageFeature) {
             total += static_cast<int>(kCustomPictureBytes);
         }
-        if (feature == kComboSequencesFeature && !comboDataKept) {
-            total +=
-                static_cast<int>(kComboBlockSize) + static_cast<int>(kComboNameBlockBytes) * ComboCount();
+        if (feature == kComboSequencesFeature && !snapshot.comboDataKept) {
+            total += static_cast<int>(kComboBlockSize) +
+                     static_cast<int>(kComboNameBlockBytes) * ComboCount(snapshot);
         }
     }
     return total;
 }
 
-bool UploadSlot(device::ControllerLink& link, int slot, std::uint32_t flashOffset) {
-    const int feature = SlotFeature(slot);
-    if (feature == kCustomImageFeature) {
-        customPending = true;
-    }
-    if (feature == kComboSequencesFeature) {
-        comboPending = true;
-    }
-    // Out of memory fails the update with its message rather than ending the worker thread.
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[kSlotBlockBytes]);
-    if (!block) {
-        return false;
-    }
-    const int length = BuildSlotPictures(feature, SlotIconColour(slot), block.get());
+bool UploadSlot(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, int slot,
+                std::uint32_t flashOffset) {
+    std::vector<std::uint8_t> block(kSlotBlockBytes);
+    const int length = BuildSlotPictures(SlotFeature(snapshot.image, slot),
+                                         SlotIconColour(snapshot.image, slot), block.data());
     if (!device::EraseFlash(link, flashOffset, kSlotBlockBytes)) {
         return false;
     }
-    return device::WriteFlash(link, flashOffset, block.get(), static_cast<std::uint32_t>(length),
+    return device::WriteFlash(link, flashOffset, block.data(), static_cast<std::uint32_t>(length),
                               device::Progress::Report);
 }
 
-bool UploadFeatureData(device::ControllerLink& link) {
-    comboPending = false;
-    customPending = false;
+bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& snapshot,
+                       WorkerReport& report) {
     bool ok = true;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!configState.slotDataChanged[slot]) {
+        if (!snapshot.slotChanged[slot]) {
             continue;
         }
-        SetStatus(kSlotStatusLines[slot]);
+        SetStatus(report, kSlotStatusLines[slot]);
         if (ok) {
-            ok = UploadSlot(link, slot, SlotPicturesFlashOffset(slot));
+            ok = UploadSlot(link, snapshot, slot, SlotPicturesFlashOffset(slot));
         }
     }
     if (!ok) {
@@ -161,21 +195,20 @@ bool UploadFeatureData(device::ControllerLink& link) {
     }
     // A failed erase of the combo areas or the custom picture area skips that write: the controller keeps
     // what it had there, and everything else still goes out.
-    if (comboPending && !comboDataKept) {
-        SetStatus("Uploading Combo Sequence Data");
-        buildComboBlock(comboSelection);
+    if (AnyChangedSlotHolds(snapshot, kComboSequencesFeature) && !snapshot.comboDataKept) {
+        SetStatus(report, "Uploading Combo Sequence Data");
         if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize) &&
-            !device::WriteFlash(link, kComboFlashOffset, comboSelection.comboBlock.data(), kComboBlockSize,
-                                device::Progress::Report)) {
+            !device::WriteFlash(link, kComboFlashOffset, snapshot.selection.comboBlock.data(),
+                                kComboBlockSize, device::Progress::Report)) {
             ok = false;
         }
-        SetStatus("Uploading Combo Sequence Images");
-        ok = UploadComboNames(link, ok);
+        SetStatus(report, "Uploading Combo Sequence Images");
+        ok = UploadComboNames(link, snapshot, report, ok);
     }
-    if (ok && customPending) {
-        SetStatus("Uploading Custom Image");
+    if (ok && AnyChangedSlotHolds(snapshot, kCustomImageFeature)) {
+        SetStatus(report, "Uploading Custom Image");
         if (device::EraseFlash(link, kCustomPictureFlashOffset, kCustomPictureBytes) &&
-            !device::WriteFlash(link, kCustomPictureFlashOffset, pictureState.customPictureBuffer.data(),
+            !device::WriteFlash(link, kCustomPictureFlashOffset, snapshot.customPicture.data(),
                                 kCustomPictureBytes, device::Progress::Report)) {
             return false;
         }
@@ -183,57 +216,29 @@ bool UploadFeatureData(device::ControllerLink& link) {
     return ok;
 }
 
-void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link) {
-    workerReport.progressPercent = 0;
-    SetStatus("Initialising Controller Update");
-    comboDataKept = AnyChangedSlotHolds(kComboSequencesFeature) && !ResolveSelectedCombos(comboSelection);
-    if (comboDataKept) {
-        core::LogLine("Combo sequences kept: the selection holds combos the tool cannot look up");
+void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link, const FullUpdateSnapshot& snapshot,
+                      WorkerReport& report) {
+    report.progressPercent = 0;
+    SetStatus(report, "Initialising Controller Update");
+    bool ok = false;
+    // Running out of memory ends in the update's failure, never in the end of the program.
+    try {
+        ok = WriteEverything(link, snapshot, report);
+    } catch (const std::bad_alloc&) {
+        core::LogLine("Controller update - out of memory");
     }
-    const int total = UploadSize();
-    bool ok = link != nullptr;
-    if (ok) {
-        if (total != 0) {
-            link->blockProgress = true;
-            link->blocksDone = 0;
-            link->percent = 0;
-            link->blocksTotal = total / kBytesPerBlock;
-            workerReport.progressPercent = 0;
-        } else {
-            link->blockProgress = false;
-        }
-        ok = WriteConfigBlock(*link);
+    if (link) {
+        link->progressPercent = nullptr;
     }
-    if (ok) {
-        SetStatus("Writing Feature Data");
-        ok = UploadFeatureData(*link);
-    }
-    if (ok) {
-        SetStatus("Complete");
-        workerReport.progressPercent = 100;
-        core::PauseFor(500);
-        // The controller takes the new data in once it has answered another request.
-        int ignoredVersion = 0;
-        device::GetFirmwareVersion(*link, ignoredVersion);
-    } else {
-        workerReport.writeFailed = true;
-    }
-    ClearChangeFlags();
+    report.writeFailed = !ok;
     // Last: the state machine leaves the waiting state as soon as it sees this.
-    workerReport.writerBusy = false;
+    report.writerBusy = false;
 }
 
 void SetStatusLineListener(StatusLineListener listener) {
     statusLineListener = listener;
 }
 
-void ResetFullUpdateState() {
-    comboPending = false;
-    customPending = false;
-    comboDataKept = false;
-    statusLineListener = nullptr;
-}
-
 namespace {
-const core::StateReset resetFullUpdate(core::ResetStage::State, ResetFullUpdateState);
+const core::StateReset resetFullUpdate(core::ResetStage::State, [] { statusLineListener = nullptr; });
 } // namespace

@@ -2,9 +2,15 @@
 // picture that the changed slots need, written on the worker thread with progress and status lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "controller/ComboSelection.h"
+#include "controller/ConfigImage.h"
+#include "controller/CustomPicture.h"
+#include "core/SharedState.h"
+#include "core/WorkerReport.h"
 #include "device/ControllerLink.h"
 
 // Flash map of the areas the full update writes besides the configuration image and the combo block.
@@ -22,23 +28,42 @@ static_assert(SlotPicturesFlashOffset(3) == 0x9F000 && ComboNamesFlashOffset(17)
 
 inline constexpr const char* kFullUpdateTitle = "Please Wait - Do NOT unplug your controller!";
 
-// From the state machine: shows the title, marks the writer busy and starts FullUpdateWorker on the worker
-// thread with the current link.
-void StartFullUpdate();
+// What a full update writes, copied on the user-interface thread when it starts: the worker reads nothing
+// that thread may change meanwhile (a controller that leaves and comes back re-reads the image in memory,
+// never this copy).
+struct FullUpdateSnapshot {
+    ConfigImage image{}; // sealed
+    bool slotChanged[kSlotCount] = {};
+    // Completed from the library, with its combo block built.
+    ComboSelection selection;
+    // The selection could not be completed (no combo library): the combo areas are left as the controller
+    // has them.
+    bool comboDataKept = false;
+    std::array<std::uint8_t, kCustomPictureBytes> customPicture{};
+};
 
-// The writer thread's body. A missing link fails like a controller that stopped answering.
-void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link);
+// On the user-interface thread: seals the image in memory, completes the selection and builds its block,
+// copies them with the change flags and the custom picture, then clears the change flags.
+std::shared_ptr<const FullUpdateSnapshot> TakeFullUpdateSnapshot();
+
+// From the state machine: shows the title, marks the writer busy and starts FullUpdateWorker on the worker
+// thread with the current link and a fresh snapshot. The report must outlive the worker.
+void StartFullUpdate(WorkerReport& report);
+
+// The writer thread's body; reports progress, status and how it ended (writeFailed, then writerBusy
+// false). A missing link fails like a controller that stopped answering.
+void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link, const FullUpdateSnapshot& snapshot,
+                      WorkerReport& report);
 
 // Bytes the changed slots will send with progress: the total the block-mode percentage counts against.
-int UploadSize();
+int UploadSize(const FullUpdateSnapshot& snapshot);
 // Pictures of every changed slot, then the combo block, the combo names and the custom picture.
-bool UploadFeatureData(device::ControllerLink& link);
-bool UploadSlot(device::ControllerLink& link, int slot, std::uint32_t flashOffset);
+bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& snapshot,
+                       WorkerReport& report);
+bool UploadSlot(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, int slot,
+                std::uint32_t flashOffset);
 
 // Called on the writer thread with every status line as it is set, also lines that last too short for a
 // frame to show them (support traces and tests). nullptr: none, the start-up value.
 using StatusLineListener = void (*)(const char* line);
 void SetStatusLineListener(StatusLineListener listener);
-
-// Back to start-up values: nothing pending, no listener.
-void ResetFullUpdateState();

@@ -20,7 +20,6 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/StateReset.h"
 
 namespace device {
@@ -76,6 +75,12 @@ void LogPermissionDenied(const std::string& path) {
                   kUdevRuleName);
 }
 
+void ShowPercent(ControllerLink& link, int percent) {
+    if (std::atomic<int>* shown = link.progressPercent) {
+        *shown = percent;
+    }
+}
+
 void ReportProgress(ControllerLink& link, int index, int count, int& lastPercent) {
     if (link.blockProgress) {
         const int total = link.blocksTotal;
@@ -83,14 +88,14 @@ void ReportProgress(ControllerLink& link, int index, int count, int& lastPercent
         link.blocksDone = done;
         if (total > 0) {
             link.percent = done * 100 / total;
-            workerReport.progressPercent = link.percent.load();
+            ShowPercent(link, link.percent.load());
         }
         return;
     }
     const int percent = static_cast<int>(static_cast<std::int64_t>(index) * 100 / count);
     if (percent != lastPercent) {
         lastPercent = percent;
-        workerReport.progressPercent = percent;
+        ShowPercent(link, percent);
     }
 }
 

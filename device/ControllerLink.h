@@ -31,6 +31,8 @@ struct ControllerLink {
     std::atomic<int> blocksDone{0};
     std::atomic<int> blocksTotal{0};
     std::atomic<int> percent{0};
+    // Where a worker wants each burst's percentage shown (its progress record); nullptr: nowhere.
+    std::atomic<std::atomic<int>*> progressPercent{nullptr};
 };
 
 // The port the links open devices through: hidapi in the tool, the simulator in tests and the demo.

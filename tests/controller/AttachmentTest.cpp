@@ -129,7 +129,7 @@ TEST_F(Attachment, AutoUpgradeStartsTheWorkerWhateverTheVersion) {
         EXPECT_FALSE(controllerStatus.autoUpgradeOnAttach);
         EXPECT_FALSE(controllerStatus.firmwareOutOfDate);
         ASSERT_TRUE(result.startUpgrade);
-        StartFirmwareUpgrade();
+        StartFirmwareUpgrade(workerReport);
         JoinWorker();
         EXPECT_TRUE(Logged("Reset complete"));
         EXPECT_STREQ(workerReport.titleLine, "Please Wait");

@@ -18,6 +18,7 @@
 #include "core/Log.h"
 #include "core/SharedState.h"
 #include "core/StateReset.h"
+#include "core/WorkerReport.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
@@ -105,6 +106,8 @@ protected:
     }
 
     platform::ScriptedDesktop desktop;
+    // What the workers the tests start report through, as the shell's record would.
+    WorkerReport workerReport;
     std::shared_ptr<sim::SimulatedController> controller;
     std::unique_ptr<sim::SimulatedHidPort> port;
     static inline int arrivals = 0;

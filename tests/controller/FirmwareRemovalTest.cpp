@@ -57,7 +57,7 @@ protected:
         controllerStatus.autoUpgradeOnAttach = true;
         // As the shell does with the result.
         if (AttachController(nullptr, true).startUpgrade) {
-            StartFirmwareUpgrade();
+            StartFirmwareUpgrade(workerReport);
         }
     }
 };

@@ -36,7 +36,7 @@ protected:
     // What the state machine does when the player accepts the upgrade of an unsigned controller.
     void RunUpgrade() {
         workerReport.firmwareWorkerRunning = true;
-        StartFirmwareUpgrade();
+        StartFirmwareUpgrade(workerReport);
         JoinWorker();
     }
 
@@ -129,7 +129,7 @@ TEST_F(FirmwareUpgrade, SignatureClearOverwritesTheHeaderWithoutErasing) {
     const auto image = FirmwareImage();
     controller->LoadFlash(kFirmwareFlashOffset, image.data(), image.size());
     workerReport.progressPercent = 40;
-    EXPECT_TRUE(ClearSignatureAndReset());
+    EXPECT_TRUE(ClearSignatureAndReset(workerReport));
     EXPECT_EQ(controller->Flash(kFirmwareFlashOffset, 16), std::vector<std::uint8_t>(16, 0));
     EXPECT_EQ(controller->Flash(kFirmwareBodyFlashOffset, 16),
               std::vector<std::uint8_t>(image.begin() + 16, image.begin() + 32));
@@ -151,13 +151,13 @@ TEST_F(FirmwareUpgrade, SignatureClearFailures) {
                              Case{device::kCodeResetController, "Unable to reset device"}}) {
         SCOPED_TRACE(test.status);
         controller->FailNextRequest(test.code, sim::Fault::WrongCode);
-        EXPECT_FALSE(ClearSignatureAndReset());
+        EXPECT_FALSE(ClearSignatureAndReset(workerReport));
         EXPECT_STREQ(workerReport.statusLine, test.status);
         controller->ClearFaults();
     }
     DetachController();
     workerReport.statusLine = nullptr;
-    EXPECT_FALSE(ClearSignatureAndReset());
+    EXPECT_FALSE(ClearSignatureAndReset(workerReport));
     EXPECT_STREQ(workerReport.statusLine, "ID clear - flash write error");
 }
 

@@ -23,6 +23,7 @@
 #include "core/Log.h"
 #include "core/SharedState.h"
 #include "core/StateReset.h"
+#include "core/WorkerReport.h"
 #include "device/Commands.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedHidPort.h"
@@ -40,7 +41,7 @@ struct SentRequest {
 // Passes every report through to the simulator and notes each request on its way out.
 class RecordingPort : public device::HidPort {
 public:
-    explicit RecordingPort(device::HidPort& inner) : inner_(inner) {}
+    RecordingPort(device::HidPort& inner, const WorkerReport& report) : inner_(inner), report_(report) {}
 
     std::vector<device::HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
     std::unique_ptr<device::HidDevice> Open(const std::string& path, device::OpenResult* result) override {
@@ -87,14 +88,15 @@ private:
         if (length < 13) {
             return;
         }
-        const char* status = workerReport.statusLine;
+        const char* status = report_.statusLine;
         std::lock_guard lock(mutex_);
         // Byte 0 is the report ID: the request's code is payload byte 5, its offset payload bytes 8-11.
-        requests_.push_back({report[6], core::ReadLe32(report, 9), status != nullptr ? status : "",
-                             workerReport.progressPercent});
+        requests_.push_back(
+            {report[6], core::ReadLe32(report, 9), status != nullptr ? status : "", report_.progressPercent});
     }
 
     device::HidPort& inner_;
+    const WorkerReport& report_;
     mutable std::mutex mutex_;
     std::vector<SentRequest> requests_;
 };
@@ -176,6 +178,11 @@ protected:
         core::ResetAllState();
     }
 
+    // As the state machine starts it, on this thread.
+    void RunWorker(const std::shared_ptr<device::ControllerLink>& on) {
+        FullUpdateWorker(on, *TakeFullUpdateSnapshot(), workerReport);
+    }
+
     // Slot s gets features[s] with icon colour s + 1 and is marked changed, unless it is kUnchanged.
     void ChangeSlots(std::initializer_list<int> features) {
         int slot = 0;
@@ -229,7 +236,9 @@ protected:
 
     std::shared_ptr<sim::SimulatedController> controller = std::make_shared<sim::SimulatedController>();
     sim::SimulatedHidPort simulatorPort{controller};
-    RecordingPort recorder{simulatorPort};
+    // What the workers the tests start report through, as the shell's record would.
+    WorkerReport workerReport;
+    RecordingPort recorder{simulatorPort, workerReport};
     platform::ScriptedDesktop desktop;
     std::shared_ptr<device::ControllerLink> link;
 };
@@ -237,8 +246,9 @@ protected:
 TEST_F(FullUpdateTest, OneRapidFireSlot) {
     ChangeSlots({kRapidFire});
     SetSlotActivation(0, 0x11);
-    EXPECT_EQ(UploadSize(), 22528);
-    FullUpdateWorker(link);
+    const auto snapshot = TakeFullUpdateSnapshot();
+    EXPECT_EQ(UploadSize(*snapshot), 22528);
+    FullUpdateWorker(link, *snapshot, workerReport);
     ExpectCompleted();
 
     EXPECT_EQ(link->blocksTotal, 1408);
@@ -267,8 +277,9 @@ TEST_F(FullUpdateTest, OneRapidFireSlot) {
 TEST_F(FullUpdateTest, ComboSlotWithThreeCombos) {
     ChangeSlots({kUnchanged, kCombos});
     SelectCombos(3);
-    EXPECT_EQ(UploadSize(), 92160);
-    FullUpdateWorker(link);
+    const auto snapshot = TakeFullUpdateSnapshot();
+    EXPECT_EQ(UploadSize(*snapshot), 92160);
+    FullUpdateWorker(link, *snapshot, workerReport);
     ExpectCompleted();
     EXPECT_EQ(link->blocksTotal, 5760);
     EXPECT_EQ(link->blocksDone, 5760);
@@ -307,8 +318,9 @@ TEST_F(FullUpdateTest, CustomImageSlot) {
         pictureState.customPictureBuffer[i] = static_cast<std::uint8_t>(i * 7);
     }
     ChangeSlots({kUnchanged, kUnchanged, kCustomImage});
-    EXPECT_EQ(UploadSize(), 17424 + 40960);
-    FullUpdateWorker(link);
+    const auto snapshot = TakeFullUpdateSnapshot();
+    EXPECT_EQ(UploadSize(*snapshot), 17424 + 40960);
+    FullUpdateWorker(link, *snapshot, workerReport);
     ExpectCompleted();
     EXPECT_EQ(link->blocksTotal, (17424 + 40960) / 16);
     EXPECT_EQ(link->percent, 100);
@@ -335,8 +347,9 @@ TEST_F(FullUpdateTest, CustomImageSlot) {
 
 TEST_F(FullUpdateTest, NoChangedSlotWritesTheImageAlone) {
     configState.featureDataChanged = true;
-    EXPECT_EQ(UploadSize(), 0);
-    FullUpdateWorker(link);
+    const auto snapshot = TakeFullUpdateSnapshot();
+    EXPECT_EQ(UploadSize(*snapshot), 0);
+    FullUpdateWorker(link, *snapshot, workerReport);
     ExpectCompleted();
     EXPECT_FALSE(link->blockProgress);
     EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Initialising Controller Update",
@@ -358,7 +371,7 @@ TEST_F(FullUpdateTest, TheImageReachesTheControllerSealed) {
     ASSERT_NE(core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset) & kUnwrittenImageFlag,
               0);
     ChangeSlots({kLowRecoil});
-    FullUpdateWorker(link);
+    RunWorker(link);
     ExpectCompleted();
 
     std::vector<std::uint8_t> image = controller->Flash(kConfigFlashOffset, kConfigSize);
@@ -473,7 +486,7 @@ TEST_P(FullUpdateFailureTest, EndsOrSkipsAsTheRulesSay) {
     }
     SelectCombos(2);
     controller->FailNextRequest(test.code, test.fault, test.occurrence);
-    FullUpdateWorker(link);
+    RunWorker(link);
 
     if (test.fatal) {
         ExpectFailed();
@@ -492,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, FullUpdateFailureTest, testing::ValuesIn(kFailur
 TEST_F(FullUpdateTest, SlotsAfterAFailedSlotShowTheirLineButAreNotSent) {
     ChangeSlots({kRapidFire, kUnchanged, kLowRecoil, kAutoFire});
     controller->FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure, 2);
-    FullUpdateWorker(link);
+    RunWorker(link);
     ExpectFailed();
     EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Initialising Controller Update",
                                                        "Writing Feature Data", "Uploading Feature 1",
@@ -502,7 +515,7 @@ TEST_F(FullUpdateTest, SlotsAfterAFailedSlotShowTheirLineButAreNotSent) {
 
 TEST_F(FullUpdateTest, NoLinkFailsLikeASilentController) {
     ChangeSlots({kRapidFire});
-    FullUpdateWorker(nullptr);
+    RunWorker(nullptr);
     ExpectFailed();
     EXPECT_TRUE(recorder.Requests().empty());
 }
@@ -525,7 +538,7 @@ TEST_F(FullUpdateTest, RestoredIdsAreLookedUpAndTheirNamesRewritten) {
     comboSelection.selectedIds[0] = 4;
     comboSelection.selectedIds[1] = 9;
     ChangeSlots({kCombos});
-    FullUpdateWorker(link);
+    RunWorker(link);
     ExpectCompleted();
 
     const std::vector<std::uint8_t> block = controller->Flash(kComboFlashOffset, kComboBlockSize);
@@ -548,7 +561,7 @@ TEST_F(FullUpdateTest, RestoredIdsWithoutALibraryLeaveTheControllersCombosAlone)
     comboSelection.selectedCount = 1;
     comboSelection.selectedIds[0] = 7;
     ChangeSlots({kCombos});
-    FullUpdateWorker(link);
+    RunWorker(link);
     ExpectCompleted();
 
     EXPECT_EQ(controller->Flash(kComboFlashOffset, kComboBlockSize), stored);
@@ -587,7 +600,7 @@ TEST_F(AttachedFullUpdateTest, RemovalInTheMiddleEndsInTheErrorMessage) {
     ChangeSlots({kRapidFire, kCombos});
     SelectCombos(3);
     controller->FailNextRequest(device::kCodeWriteFlash, sim::Fault::Removal, 97 + 2000);
-    StartFullUpdate();
+    StartFullUpdate(workerReport);
     EXPECT_STREQ(workerReport.titleLine, kFullUpdateTitle);
     WaitLikeTheProgressScreen();
     ExpectFailed();
@@ -615,7 +628,7 @@ TEST_F(AttachedFullUpdateTest, TheControllerScreenAsAPlayerSeesIt) {
                             2 * static_cast<std::size_t>(y * kCustomPictureWidth + x), value);
         }
     }
-    StartFullUpdate();
+    StartFullUpdate(workerReport);
     WaitLikeTheProgressScreen();
     ExpectCompleted();
 

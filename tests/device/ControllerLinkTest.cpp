@@ -160,27 +160,29 @@ TEST_F(LinkTest, TraceShowsEveryReportInHex) {
     EXPECT_EQ(lines[0].size(), std::string("HID > ").size() + 33 * 3 - 1);
 }
 
-// Records the shared percentage each time a request goes out, to see what a burst showed between them.
+// Records the shown percentage each time a request goes out, to see what a burst showed between them.
 class ProgressRecordingPort : public device::HidPort {
 public:
-    explicit ProgressRecordingPort(device::HidPort& inner) : inner_(inner) {}
+    ProgressRecordingPort(device::HidPort& inner, const std::atomic<int>& shown)
+        : inner_(inner), shown_(shown) {}
     std::vector<device::HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
     std::unique_ptr<device::HidDevice> Open(const std::string& path, device::OpenResult* result) override {
-        return std::make_unique<Device>(inner_.Open(path, result), seen);
+        return std::make_unique<Device>(inner_.Open(path, result), shown_, seen);
     }
     std::vector<int> seen;
 
 private:
     class Device : public device::HidDevice {
     public:
-        Device(std::unique_ptr<device::HidDevice> inner, std::vector<int>& seen)
-            : inner_(std::move(inner)), seen_(seen) {}
+        Device(std::unique_ptr<device::HidDevice> inner, const std::atomic<int>& shown,
+               std::vector<int>& seen)
+            : inner_(std::move(inner)), shown_(shown), seen_(seen) {}
         std::uint16_t VendorId() const override { return inner_->VendorId(); }
         std::uint16_t ProductId() const override { return inner_->ProductId(); }
         int InputReportLength() const override { return inner_->InputReportLength(); }
         int OutputReportLength() const override { return inner_->OutputReportLength(); }
         bool Write(const std::uint8_t* report, std::size_t length, int timeout) override {
-            seen_.push_back(workerReport.progressPercent);
+            seen_.push_back(shown_);
             return inner_->Write(report, length, timeout);
         }
         int Read(std::uint8_t* report, std::size_t length, int timeout) override {
@@ -190,29 +192,34 @@ private:
 
     private:
         std::unique_ptr<device::HidDevice> inner_;
+        const std::atomic<int>& shown_;
         std::vector<int>& seen_;
     };
     device::HidPort& inner_;
+    const std::atomic<int>& shown_;
 };
 
 TEST_F(LinkTest, BurstModeShowsItsOwnPercentageAndNeverOneHundred) {
-    ProgressRecordingPort recording(port);
+    std::atomic<int> shown{77};
+    ProgressRecordingPort recording(port, shown);
     device::SetHidPort(&recording);
     Open();
-    workerReport.progressPercent = 77;
+    link->progressPercent = &shown;
     auto requests = VersionRequests(4);
     std::vector<std::uint8_t> responses(4 * 33);
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 4, device::Progress::Report));
-    recording.seen.push_back(workerReport.progressPercent);
+    recording.seen.push_back(shown);
     EXPECT_EQ(recording.seen, (std::vector<int>{77, 0, 25, 50, 75}));
 
-    workerReport.progressPercent = 77;
+    shown = 77;
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 4, device::Progress::Silent));
-    EXPECT_EQ(workerReport.progressPercent, 77);
+    EXPECT_EQ(shown, 77);
 }
 
 TEST_F(LinkTest, BlockModeCountsAcrossBurstsAndStopsAtTheTotal) {
     Open();
+    std::atomic<int> shown{0};
+    link->progressPercent = &shown;
     link->blockProgress = true;
     link->blocksTotal = 1000;
     link->blocksDone = 996;
@@ -220,11 +227,11 @@ TEST_F(LinkTest, BlockModeCountsAcrossBurstsAndStopsAtTheTotal) {
     std::vector<std::uint8_t> responses(3 * 33);
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 3, device::Progress::Report));
     EXPECT_EQ(link->blocksDone, 999);
-    EXPECT_EQ(workerReport.progressPercent, 99);
+    EXPECT_EQ(shown, 99);
     ASSERT_TRUE(device::TransferBurst(*link, responses.data(), requests.data(), 3, device::Progress::Report));
     EXPECT_EQ(link->blocksDone, 1000);
     EXPECT_EQ(link->percent, 100);
-    EXPECT_EQ(workerReport.progressPercent, 100);
+    EXPECT_EQ(shown, 100);
 }
 
 TEST_F(LinkTest, BurstFailuresLogWhichWaitRanOut) {

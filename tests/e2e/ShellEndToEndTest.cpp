@@ -269,7 +269,8 @@ TEST(EndToEnd, FullUpdateAfterASwatchOrADrop) {
         }
         ASSERT_TRUE(configState.featureDataChanged);
         shell.Click(960, 570);
-        EXPECT_GE(shellState.currentState, STATE_FLASH_WRITE_START);
+        const AppState writing = shellState.currentState;
+        EXPECT_TRUE(writing == STATE_FLASH_WRITE_START || writing == STATE_FLASH_WRITE_WAIT) << writing;
         // Escape is refused while the writer runs.
         shell.Key(HGEK_ESCAPE);
         EXPECT_FALSE(shell.Frame());
