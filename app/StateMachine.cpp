@@ -374,6 +374,12 @@ void finishQuickWrite() {
 
 void controllerNoticed(const char* devicePath) {
     const AttachResult result = AttachController(devicePath, workerReport.firmwareWorkerRunning);
+    if (result.status == AttachStatus::RadioStateRefused) {
+        platform::CurrentDesktop().ShowError(kRadioStateFailedMessage);
+    }
+    if (result.configReset) {
+        platform::CurrentDesktop().ShowError(kConfigResetMessage);
+    }
     if (result.Arrived()) {
         controllerArrived();
     }

@@ -11,7 +11,6 @@
 #include "core/SharedState.h"
 #include "core/StateReset.h"
 #include "device/Commands.h"
-#include "platform/Desktop.h"
 
 ControllerStatus controllerStatus;
 
@@ -78,7 +77,6 @@ AttachResult AttachController(const char* devicePath, bool upgradeUnderWay) {
 
     if (!device::WriteRadioState(*link)) {
         core::LogLine("WriteRadioState - FAIL");
-        platform::CurrentDesktop().ShowError("WriteRadioState : FAIL");
         DetachController();
         result.status = AttachStatus::RadioStateRefused;
         return result;
@@ -93,10 +91,14 @@ AttachResult AttachController(const char* devicePath, bool upgradeUnderWay) {
     core::PauseFor(250);
     core::LogLine("Device Version = 0x%04x", static_cast<unsigned>(version));
 
-    if (!upgradeUnderWay && !ReadControllerConfig(*link, version)) {
-        QuietenLink(*link);
-        result.status = AttachStatus::ConfigUnreadable;
-        return result;
+    if (!upgradeUnderWay) {
+        const ConfigRead read = ReadControllerConfig(*link, version);
+        if (read == ConfigRead::Failed) {
+            QuietenLink(*link);
+            result.status = AttachStatus::ConfigUnreadable;
+            return result;
+        }
+        result.configReset = read == ConfigRead::ResetToDefaults;
     }
     controllerStatus.controllerFirmwareVersion = version;
     controllerStatus.controllerPresent = true;

@@ -26,10 +26,13 @@ std::shared_ptr<device::ControllerLink> CurrentLink();
 // back from its reset during the worker's last pause) stays this thread's own.
 std::shared_ptr<device::ControllerLink> LinkForWorker();
 
+inline constexpr const char* kRadioStateFailedMessage = "WriteRadioState : FAIL";
+inline constexpr const char* kConfigResetMessage = "CONTROLLER DATA NOT VALID - RESETING!";
+
 // How an attachment ended, for the shell to turn into states and messages.
 enum class AttachStatus {
     NotOpened,         // no controller there, or not ours: nothing changed
-    RadioStateRefused, // the link was opened and dropped again
+    RadioStateRefused, // the link was opened and dropped again; the shell shows kRadioStateFailedMessage
     VersionUnreadable, // the link was opened and dropped again
     ConfigUnreadable,  // the link stays open and quiet; the controller is not present
     InputReportsOff,   // present, but never announced
@@ -37,7 +40,8 @@ enum class AttachStatus {
 };
 struct AttachResult {
     AttachStatus status = AttachStatus::NotOpened;
-    // The controller's image was not valid: the defaults replaced it and everything is to be written.
+    // The controller's image was not valid: the defaults replaced it and everything is to be written; the
+    // shell shows kConfigResetMessage.
     bool configReset = false;
     // The controller is back from the reset that cleared its signature: the firmware worker is to start.
     bool startUpgrade = false;

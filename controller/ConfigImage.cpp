@@ -7,7 +7,6 @@
 #include "core/SharedState.h"
 #include "core/StateReset.h"
 #include "device/Commands.h"
-#include "platform/Desktop.h"
 
 ConfigState configState;
 
@@ -69,14 +68,15 @@ void ResetConfigToDefaultAndMarkChanged() {
     }
 }
 
-bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
+ConfigRead ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
     if (!device::ReadFlash(link, kConfigFlashOffset, configState.controllerConfig.data(), kConfigSize)) {
-        return false;
+        return ConfigRead::Failed;
     }
     if (!device::ReadFlash(link, kComboFlashOffset, comboSelection.comboBlock.data(), kComboBlockSize)) {
-        return false;
+        return ConfigRead::Failed;
     }
-    if (ValidateConfig(configState.controllerConfig, reportedVersion)) {
+    const bool valid = ValidateConfig(configState.controllerConfig, reportedVersion);
+    if (valid) {
         bool holdsCombos = false;
         for (int s = 0; s < kSlotCount; ++s) {
             holdsCombos = holdsCombos || SlotFeatureCode(s) == kComboSequencesFeatureCode;
@@ -86,7 +86,6 @@ bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
             comboSelection.comboBlock.fill(0);
         }
     } else {
-        platform::CurrentDesktop().ShowError("CONTROLLER DATA NOT VALID - RESETING!");
         core::LogLine("Copy some default data for the current version\n");
         comboSelection.comboBlock.fill(0);
         ResetConfigToDefault();
@@ -100,7 +99,7 @@ bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
     if (configState.slotHitSquaresHook != nullptr) {
         configState.slotHitSquaresHook();
     }
-    return true;
+    return valid ? ConfigRead::Valid : ConfigRead::ResetToDefaults;
 }
 
 int SlotFeatureCode(int slot) {

@@ -107,9 +107,10 @@ void ResetConfigToDefault();
 // The defaults replace the image, and the feature data and every slot are to be written.
 void ResetConfigToDefaultAndMarkChanged();
 
-// Reads the image and the combo block from the controller, replaces an invalid image by the defaults and
-// restores the combo selection. False only when a flash read failed.
-bool ReadControllerConfig(device::ControllerLink& link, int reportedVersion);
+// Reads the image and the combo block from the controller, replaces an invalid image by the defaults (the
+// shell then tells the player) and restores the combo selection.
+enum class ConfigRead { Failed, Valid, ResetToDefaults };
+ConfigRead ReadControllerConfig(device::ControllerLink& link, int reportedVersion);
 
 // Slot fields of configState.controllerConfig.
 int SlotFeatureCode(int slot);

@@ -52,9 +52,9 @@ TEST_F(Attachment, InvalidImageIsReplacedByTheDefaults) {
     ConfigImage stored = defaultConfig;
     stored[SlotTableOffset(0) + 1] = kComboSequencesFeatureCode;
     LoadValidConfig(0x0232, stored); // made for another firmware version
-    Attach(nullptr);
+    EXPECT_TRUE(Attach(nullptr).configReset);
 
-    EXPECT_EQ(Errors(), std::vector<std::string>{"CONTROLLER DATA NOT VALID - RESETING!"});
+    EXPECT_TRUE(Errors().empty()) << "the shell tells the player";
     EXPECT_TRUE(Logged("firmware version 0233"));
     EXPECT_TRUE(Logged("Copy some default data for the current version\n"));
     EXPECT_EQ(configState.controllerConfig, defaultConfig);
@@ -148,10 +148,10 @@ TEST_F(Attachment, ForeignDeviceChangesNothing) {
     EXPECT_EQ(configState.controllerConfig, ConfigImage{});
 }
 
-TEST_F(Attachment, RadioStateRefusedShowsTheBoxAndDetaches) {
+TEST_F(Attachment, RadioStateRefusedDetaches) {
     controller->FailNextRequest(device::kCodeWriteRadioState, sim::Fault::WrongCode);
-    Attach(sim::kDefaultControllerPath);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"WriteRadioState : FAIL"});
+    EXPECT_EQ(Attach(sim::kDefaultControllerPath).status, AttachStatus::RadioStateRefused);
+    EXPECT_TRUE(Errors().empty()) << "the shell tells the player";
     EXPECT_TRUE(Logged("WriteRadioState - FAIL"));
     EXPECT_FALSE(CurrentLink());
     EXPECT_FALSE(controllerStatus.controllerPresent);
