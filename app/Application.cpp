@@ -2,6 +2,8 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/MainScreen.h"
@@ -92,12 +94,17 @@ void ForceWindowSize() {
     Desktop().MoveWindow(window);
 }
 
+// Opens the address in the browser; a failed open is logged with the name of its code.
+void OpenAndLog(const std::string& address) {
+    const int result = Desktop().OpenAddress(address);
+    if (const char* name = platform::OpenErrorName(result)) {
+        resources.engine->System_Log("Open %s - Error %s", address.c_str(), name);
+    }
+}
+
 bool OfferDownload() {
     if (Desktop().AskYesNo(kDownloadQuestion)) {
-        const int result = Desktop().OpenAddress(resources.downloadAddress);
-        if (const char* name = platform::OpenErrorName(result)) {
-            resources.engine->System_Log("Open %s - Error %s", resources.downloadAddress.c_str(), name);
-        }
+        OpenAndLog(resources.downloadAddress);
     } else {
         Desktop().ShowError(kMustUpgradeApp);
     }
@@ -150,6 +157,16 @@ HGE* Engine() {
     return resources.engine;
 }
 
+bool HidTraceRequested(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kHidTraceFlag) == 0) {
+            return true;
+        }
+    }
+    const char* variable = std::getenv(kHidTraceVariable);
+    return variable != nullptr && std::strcmp(variable, "1") == 0;
+}
+
 const std::string& SupportAddress() {
     return resources.supportAddress;
 }
@@ -181,6 +198,7 @@ bool StartApplication(const ApplicationOptions& options) {
     windowDrag = WindowDrag{};
     resources.options = options;
     device::SetHidPort(options.hidPort);
+    device::SetReportTrace(options.hidTrace);
     platform::SetDesktop(options.desktop);
 
     HGE* engine = hgeCreate(HGE_VERSION);
@@ -212,7 +230,11 @@ bool StartApplication(const ApplicationOptions& options) {
     editors::smallFont = resources.smallFont.get();
     editors::largeFont = resources.largeFont.get();
     resources.atlas = std::make_unique<SpriteAtlas>();
-    LoadBuiltinAtlas(*resources.atlas);
+    if (!LoadBuiltinAtlas(*resources.atlas)) {
+        engine->System_Log("The built-in sprite sheet cannot be loaded");
+        StopApplication();
+        return false;
+    }
 
     ResetStateMachine();
     ResetMainScreen();
@@ -259,11 +281,12 @@ void StopApplication() {
 }
 
 int RunApplication(const ApplicationOptions& options) {
-    if (StartApplication(options)) {
-        resources.engine->System_Start();
-        StopApplication();
+    if (!StartApplication(options)) {
+        return EXIT_FAILURE;
     }
-    return 0;
+    resources.engine->System_Start();
+    StopApplication();
+    return EXIT_SUCCESS;
 }
 
 } // namespace app
@@ -352,5 +375,5 @@ void showAboutBox() {
 }
 
 void openSupportPage() {
-    app::Desktop().OpenAddress(resources.supportAddress);
+    app::OpenAndLog(resources.supportAddress);
 }

@@ -25,16 +25,24 @@ struct ApplicationOptions {
     void (*unregisterDeviceNotices)() = nullptr;
     // Runs first in every frame with the key of this frame (the demo's own keys).
     void (*frameHook)(HGE* engine, int key) = nullptr;
+    // Every HID report sent and received goes into the log (support cases).
+    bool hidTrace = false;
 };
+
+// The command line's "--hid-trace" or the environment's ORVIX_HID_TRACE=1 asks for the HID trace.
+inline constexpr const char* kHidTraceFlag = "--hid-trace";
+inline constexpr const char* kHidTraceVariable = "ORVIX_HID_TRACE";
+bool HidTraceRequested(int argc, const char* const* argv);
 
 inline constexpr const char* kVersionString = "1.3";
 inline constexpr int kTitleCapacity = 128; // characters, the terminator included
 
-// Start-up up to the frame loop. False when the window could not be created; the engine is then gone.
+// Start-up up to the frame loop. False when the window could not be created or the built-in sprite sheet
+// could not be loaded; the engine is then gone.
 bool StartApplication(const ApplicationOptions& options);
 // Shutdown after the frame loop: the controller reset and released, everything freed in reverse order.
 void StopApplication();
-// Start-up, the frame loop, shutdown; returns the program's exit status.
+// Start-up, the frame loop, shutdown; returns the program's exit status, EXIT_FAILURE when start-up failed.
 int RunApplication(const ApplicationOptions& options);
 
 // The engine while the application runs, else nullptr.

@@ -2,8 +2,10 @@
 #include "core/Log.h"
 #include "core/StateReset.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -31,7 +33,13 @@ bool OpenLogFile(const std::string& path) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     logFile.reset(std::fopen(path.c_str(), "w"));
-    return logFile != nullptr;
+    if (!logFile) {
+        // Nothing else would ever tell: the log itself is what failed.
+        std::fprintf(stderr, "Orvix Customizer: the log file %s cannot be opened: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 void LogLine(const char* format, ...) {

@@ -6,7 +6,8 @@
 
 namespace core {
 
-// Opens (and empties) the log file, creating its folder; an empty path closes it. False when it cannot be opened.
+// Opens (and empties) the log file, creating its folder; an empty path closes it. False when it cannot be
+// opened, which is also reported on standard error.
 bool OpenLogFile(const std::string& path);
 
 // Appends one line: the formatted text followed by a line break. Safe from any thread.

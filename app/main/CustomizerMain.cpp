@@ -4,7 +4,7 @@
 #include "platform/DeviceNotices.h"
 #include "platform/SdlDesktop.h"
 
-int main() {
+int main(int argc, char** argv) {
     device::HidapiPort port;
     platform::SdlDesktop desktop;
     app::ApplicationOptions options;
@@ -12,5 +12,6 @@ int main() {
     options.desktop = &desktop;
     options.registerDeviceNotices = platform::RegisterForDeviceNotices;
     options.unregisterDeviceNotices = platform::UnregisterDeviceNotices;
+    options.hidTrace = app::HidTraceRequested(argc, argv);
     return app::RunApplication(options);
 }

@@ -51,7 +51,7 @@ void programFactoryConfiguration(sim::SimulatedController& controller) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     sim::ControllerSetup setup;
     setup.comeback = sim::Comeback::AfterDelay;
     setup.firmwareVersion = kDemoFirmwareVersion;
@@ -70,6 +70,7 @@ int main() {
     options.hidPort = &port;
     options.desktop = &desktop;
     options.frameHook = demoFrame;
+    options.hidTrace = app::HidTraceRequested(argc, argv);
     const int status = app::RunApplication(options);
     demoController->SetDeviceListener({}, {});
     demoController.reset();

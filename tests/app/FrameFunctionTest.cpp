@@ -207,6 +207,34 @@ TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
     }
 }
 
+TEST(FrameFunction, AFailedSupportPageIsLoggedWithItsCode) {
+    for (const auto& [openResult, loggedName] :
+         {std::pair<int, const char*>{0, nullptr}, {5, "SE_ERR_ACCESSDENIED"}}) {
+        Shell shell(withoutController());
+        core::StartLogCapture();
+        shell.desktop.SetOpenResult(openResult);
+        openSupportPage();
+        EXPECT_EQ(shell.desktop.OpenedAddresses(), std::vector<std::string>{app::SupportAddress()});
+        const std::vector<std::string> expected =
+            loggedName ? std::vector<std::string>{"Open " + app::SupportAddress() + " - Error " + loggedName}
+                       : std::vector<std::string>{};
+        EXPECT_EQ(core::CapturedLogLines(), expected);
+    }
+}
+
+TEST(FrameFunction, TheHidTraceIsSwitchedOnByTheFlagOrTheVariable) {
+    const char* plain[] = {"orvix-customizer"};
+    const char* flagged[] = {"orvix-customizer", "--hid-trace"};
+    unsetenv(app::kHidTraceVariable);
+    EXPECT_FALSE(app::HidTraceRequested(1, plain));
+    EXPECT_TRUE(app::HidTraceRequested(2, flagged));
+    setenv(app::kHidTraceVariable, "1", 1);
+    EXPECT_TRUE(app::HidTraceRequested(1, plain));
+    setenv(app::kHidTraceVariable, "0", 1);
+    EXPECT_FALSE(app::HidTraceRequested(1, plain));
+    unsetenv(app::kHidTraceVariable);
+}
+
 TEST(FrameFunction, DecliningTheFirmwareUpgradeEndsTheProgram) {
     Shell shell(withoutController());
     controllerStatus.firmwareOutOfDate = true;
