@@ -143,10 +143,10 @@ void SampleMouse() {
     shellState.mouseX = static_cast<int>(x);
     shellState.mouseY = static_cast<int>(y);
     if (engine->Input_GetKeyState(HGEK_LBUTTON)) {
-        shellState.mouseButtons |= 1;
+        shellState.mouseButtons |= kLeftMouseButton;
     }
     if (engine->Input_GetKeyState(HGEK_RBUTTON)) {
-        shellState.mouseButtons |= 2;
+        shellState.mouseButtons |= kRightMouseButton;
     }
     shellState.mouseWheel = engine->Input_GetMouseWheel();
 }

@@ -7,6 +7,7 @@
 #include "controller/ConfigImage.h"
 #include "core/SharedState.h"
 #include "core/StateReset.h"
+#include "data/SpriteIds.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "ui/SpriteAtlas.h"
@@ -40,8 +41,8 @@ constexpr int kPreviewHeight = 128;
 // Where a slot's activation badge sits, relative to its cell.
 constexpr int kBadgeOffsetX = 3;
 constexpr int kBadgeOffsetY = 26;
-constexpr int kPaletteTile = 6;
-constexpr int kPaletteTileHighlighted = 7;
+constexpr int kPaletteTile = data::SPRITE_PALETTE_TILE;
+constexpr int kPaletteTileHighlighted = data::SPRITE_PALETTE_TILE_HIGHLIGHTED;
 constexpr std::uint32_t kHeadingGreen = 0x00A000;
 constexpr const char* kSlotHelpText =
     "Click the left mouse button to edit the settings for this feature.\nUse the right mouse button for more "
@@ -51,7 +52,14 @@ constexpr const char* kSlotHelpText =
 constexpr int kSlotTiles[18] = {6, 14, 18, 20, 22, 24, 8, 34, 12, 0, 2, 30, 10, 16, 26, 28, 4, 32};
 constexpr int kSlotTilesHighlighted[18] = {7, 15, 19, 21, 23, 25, 9, 35, 13, 1, 3, 31, 11, 17, 27, 29, 5, 33};
 // Badges by activation mode; modes 6 and 7 are never set by the tool and show none.
-constexpr int kBadgeSprites[8] = {-1, 69, 71, 91, 70, 72, -1, -1};
+constexpr int kBadgeSprites[8] = {-1,
+                                  data::SPRITE_BADGE_WHITE_ONE,
+                                  data::SPRITE_BADGE_WHITE_TWO,
+                                  data::SPRITE_BADGE_TICK,
+                                  data::SPRITE_BADGE_ORANGE_ONE,
+                                  data::SPRITE_BADGE_ORANGE_TWO,
+                                  -1,
+                                  -1};
 
 UISprite featureDragIcon(-1, 0, 0);
 UISprite featureDragTile(-1, 0, 0);
@@ -110,7 +118,7 @@ std::uint32_t alphaColour(int alpha, std::uint32_t rgb) {
 }
 
 void drawPalette(int alpha) {
-    DrawSprite(144, 580, 270, alpha);
+    DrawSprite(data::SPRITE_TITLE_FUNCTIONS, 580, 270, alpha);
     for (int cell = 0; cell < editors::kFeatureCount; ++cell) {
         const CellPosition& position = kPaletteCells[cell];
         DrawSprite(hoverIndex == cell ? kPaletteTileHighlighted : kPaletteTile, position.x, position.y,
@@ -149,7 +157,7 @@ void drawInformationPanel(int alpha) {
 void drawPreview(int alpha) {
     FillRect(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, alphaColour(alpha, 0));
     DrawRect(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, alphaColour(alpha, 0x0A0A0A));
-    DrawSprite(118, 559, 44, alpha);
+    DrawSprite(data::SPRITE_PLAYER_LIGHT, 559, 44, alpha);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const CellPosition& cell = kSlotCells[slot];
         std::uint32_t colour = SlotIconColour(slot);
@@ -232,15 +240,16 @@ int workingInput() {
             featureDragIcon.SetAnchor(shellState.mouseX, shellState.mouseY);
             featureDragTile.SetAnchor(shellState.mouseX, shellState.mouseY);
         }
-    } else if ((shellState.mouseButtons & 2) != 0 && openSlotMenu(shellState.mouseX, shellState.mouseY)) {
+    } else if ((shellState.mouseButtons & kRightMouseButton) != 0 &&
+               openSlotMenu(shellState.mouseX, shellState.mouseY)) {
         taken = true;
     } else if (shellState.mouseButtons == 0) {
         const int event = widgetEvent(false);
         windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
         commandPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
     } else {
-        const bool windowTook = windowPanel->Dispatch(1, shellState.mouseX, shellState.mouseY);
-        const bool commandTook = commandPanel->Dispatch(1, shellState.mouseX, shellState.mouseY);
+        const bool windowTook = windowPanel->Dispatch(kUIEventHeld, shellState.mouseX, shellState.mouseY);
+        const bool commandTook = commandPanel->Dispatch(kUIEventHeld, shellState.mouseX, shellState.mouseY);
         taken = windowTook || commandTook;
         if (shellState.mouseButtons == 1) {
             if (hoverIndex >= 0 && hoverIndex < editors::kFeatureCount) {
@@ -260,12 +269,12 @@ int workingInput() {
 void dropFeature(FeatureId feature, int slot) {
     if (editors::Feature(feature).singleSlot) {
         for (int other = 0; other < kSlotCount; ++other) {
-            if (SlotFeatureCode(other) == editors::kFirstFeatureCode + feature) {
+            if (SlotFeatureCode(other) == FeatureCode(feature)) {
                 return;
             }
         }
     }
-    SetSlotFeatureCode(slot, editors::kFirstFeatureCode + feature);
+    SetSlotFeatureCode(slot, FeatureCode(feature));
     ResetSlotActivationAndColour(slot);
     configState.updatesPending = true;
 }
@@ -273,10 +282,10 @@ void dropFeature(FeatureId feature, int slot) {
 void drawScreen() {
     const AppState state = shellState.currentState;
     const int alpha = 255 - static_cast<int>(controllerFade * 255);
-    DrawSprite(100, 0, 0, 255);
+    DrawSprite(data::SPRITE_WINDOW_BACKGROUND, 0, 0, 255);
     DrawRect(1, 1, kScreenWidth - 1, kScreenHeight - 1, 0xFF000000);
     DrawRect(2, 2, kScreenWidth - 3, kScreenHeight - 3, 0xFF000000);
-    DrawSprite(115, 461, 166, alpha);
+    DrawSprite(data::SPRITE_PALETTE_PANEL, 461, 166, alpha);
     drawPalette(alpha);
     if (state != STATE_EDITING_APP) {
         drawInformationPanel(alpha);
@@ -296,7 +305,7 @@ void drawScreen() {
         drawStateOverlay();
     }
     windowPanel->DrawAll(255);
-    DrawSprite(116, 11, 552, 255);
+    DrawSprite(data::SPRITE_LOGO, 11, 552, 255);
     if (menuOpen) {
         drawSlotMenu();
     }

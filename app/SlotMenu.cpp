@@ -15,6 +15,7 @@
 #include "editors/ProfileFile.h"
 #include "editors/ScreenFonts.h"
 #include "ui/SpriteAtlas.h"
+#include "ui/UIBase.h"
 
 namespace {
 
@@ -113,8 +114,7 @@ void runItem(int item) {
     } else if (kItemModes[item] > 0) {
         const std::uint8_t kept = SlotActivation(slot) & ~kActivationModeMask;
         SetSlotActivation(slot, static_cast<std::uint8_t>(kept | kItemModes[item] | kActivationAssignedFlag));
-        if (kItemModes[item] == 3 &&
-            SlotFeatureCode(slot) == editors::kFirstFeatureCode + editors::FEATURE_CUSTOM_IMAGE) {
+        if (kItemModes[item] == 3 && SlotFeatureCode(slot) == FeatureCode(editors::FEATURE_CUSTOM_IMAGE)) {
             setSizeFlags(kCustomPictureShownFlag, 0);
         }
     } else if (item == kLoadItem) {
@@ -256,7 +256,7 @@ void menuInput(int x, int y, int buttons) {
                 break;
             }
         }
-        if (buttons == 1 && hoveredSwatch != -1) {
+        if (buttons == kLeftMouseButton && hoveredSwatch != -1) {
             pickColour(hoveredSwatch);
             menuOpen = false;
         }
@@ -286,7 +286,7 @@ void menuInput(int x, int y, int buttons) {
             }
         }
     }
-    if (buttons != 1) {
+    if (buttons != kLeftMouseButton) {
         return;
     }
     if (hoveredItem == -2) {

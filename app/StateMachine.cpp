@@ -26,6 +26,7 @@
 #include "controller/WorkerThread.h"
 #include "core/Log.h"
 #include "core/StateReset.h"
+#include "data/SpriteIds.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "platform/Desktop.h"
@@ -71,9 +72,9 @@ constexpr const char* kUpgradeErrorText = "An error occurred when updating your 
                                           "customer services to inform them of the problem\n \n";
 constexpr std::uint32_t kDimColour = 0x7F000000;
 
-constexpr int kWaitingSprite = 110;
-constexpr int kBusySprite = 131;
-constexpr int kProgressSprite = 154;
+constexpr int kWaitingSprite = data::SPRITE_CONNECT_PROMPT;
+constexpr int kBusySprite = data::SPRITE_PLEASE_WAIT;
+constexpr int kProgressSprite = data::SPRITE_UPDATING_CONTROLLER;
 
 int waitingInput() {
     return finishInput(windowPanel->Dispatch(widgetEvent(false), shellState.mouseX, shellState.mouseY));
@@ -262,14 +263,14 @@ void drawUpdateError() {
 
 int widgetEvent(bool withWheel) {
     if (shellState.mouseButtons != 0) {
-        return 1;
+        return kUIEventHeld;
     }
-    int event = previousButtons != 0 ? 3 : 2;
+    int event = previousButtons != 0 ? kUIEventReleased : kUIEventNoButton;
     if (withWheel) {
         if (shellState.mouseWheel > 0) {
-            event |= 0x10;
+            event |= kUIEventWheelUp;
         } else if (shellState.mouseWheel < 0) {
-            event |= 0x20;
+            event |= kUIEventWheelDown;
         }
     }
     return event;

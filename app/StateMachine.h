@@ -99,7 +99,8 @@ void controllerLeft();
 // The picture of the current state, over the main screen.
 void drawStateOverlay();
 
-// The widget event of this frame: 1 held, 3 just released, 2 moved; with the wheel bits when asked.
+// The widget event of this frame (kUIEventHeld, kUIEventReleased or kUIEventNoButton), with the wheel bits
+// when asked.
 int widgetEvent(bool withWheel);
 // The input handlers' result rule; stores the buttons for the next frame.
 int finishInput(bool pressTakenNow);

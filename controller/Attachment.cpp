@@ -16,6 +16,9 @@ ControllerStatus controllerStatus;
 
 namespace {
 
+// The pause between reading the controller's version and reading its configuration.
+constexpr int kSettlePauseMilliseconds = 250;
+
 struct Links {
     std::shared_ptr<device::ControllerLink> currentLink;
     // The link the last worker was given; it may be the current one, or one let go of since.
@@ -88,7 +91,7 @@ AttachResult AttachController(const char* devicePath, bool upgradeUnderWay) {
         result.status = AttachStatus::VersionUnreadable;
         return result;
     }
-    core::PauseFor(250);
+    core::PauseFor(kSettlePauseMilliseconds);
     core::LogLine("Device Version = 0x%04x", static_cast<unsigned>(version));
 
     if (!upgradeUnderWay) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/Commands.h"
+
 inline constexpr int kMaxSequences = 18;
 inline constexpr std::size_t kComboBlockSize = 8192;
 inline constexpr std::size_t kComboDirectorySize = 144; // 18 entries of 8 bytes
@@ -18,8 +20,8 @@ inline constexpr std::size_t kComboEntryAddressOffset = 0;
 inline constexpr std::size_t kComboEntryLengthOffset = 4;
 inline constexpr std::size_t kComboEntryIdOffset = 6;
 static_assert(kComboEntrySize * kMaxSequences == kComboDirectorySize);
-// The block's first byte in the controller's memory map (flash offset X lies at 0x200000 + X).
-inline constexpr std::uint32_t kComboBlockMemoryAddress = 0x200000 + kComboFlashOffset;
+// The block's first byte in the controller's memory map.
+inline constexpr std::uint32_t kComboBlockMemoryAddress = device::kMemoryMapFlashBase + kComboFlashOffset;
 
 // The selection and the block image; a full update writes from a copy taken when it starts.
 struct ComboSelection {

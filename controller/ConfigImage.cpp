@@ -79,7 +79,7 @@ ConfigRead ReadControllerConfig(device::ControllerLink& link, int reportedVersio
     if (valid) {
         bool holdsCombos = false;
         for (int s = 0; s < kSlotCount; ++s) {
-            holdsCombos = holdsCombos || SlotFeatureCode(s) == kComboSequencesFeatureCode;
+            holdsCombos = holdsCombos || SlotFeatureCode(s) == FeatureCode(FEATURE_COMBO_SEQUENCES);
         }
         // Sequences left in flash by an earlier configuration are not part of this one.
         if (!holdsCombos) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/FeatureCodes.h"
 #include "core/SharedState.h"
 #include "device/ControllerLink.h"
 
@@ -69,9 +70,6 @@ inline constexpr std::uint8_t kActivationKeptOnResetMask = 0x90;
 inline constexpr std::uint8_t kReverseLeftStickYFlag = 0x20;
 inline constexpr std::uint8_t kReverseRightStickYFlag = 0x40;
 
-// A slot stores 200 + its feature id; 200 itself is Combo Sequences.
-inline constexpr int kFeatureCodeBase = 200;
-inline constexpr int kComboSequencesFeatureCode = 200;
 
 inline constexpr std::uint16_t kControllerChecksumKey = 0xA001;
 inline constexpr std::uint16_t kProfileChecksumKey = 0xFACE;

@@ -22,7 +22,7 @@ bool QuickWrite() {
     if (written) {
         int ignoredVersion = 0;
         device::GetFirmwareVersion(*link, ignoredVersion);
-        core::PauseFor(500);
+        core::PauseFor(kDataTakeInPauseMilliseconds);
     }
     configState.featureDataChanged = false;
     for (auto& changed : configState.slotDataChanged) {

@@ -4,6 +4,9 @@
 #include "controller/ConfigImage.h"
 #include "device/ControllerLink.h"
 
+// After a write, before the request that makes the controller take the new data in.
+inline constexpr int kDataTakeInPauseMilliseconds = 500;
+
 // Erases the image's flash page and writes the sealed image.
 bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedImage);
 

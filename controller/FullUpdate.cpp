@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kComboSequencesFeature = 0;
-constexpr int kCustomImageFeature = 8;
 constexpr int kBytesPerBlock = 16; // one WriteFlash request
 constexpr std::uint8_t kErasedByte = 0xFF;
 
@@ -41,7 +39,7 @@ void SetStatus(WorkerReport& report, const char* line) {
 }
 
 int SlotFeature(const ConfigImage& image, int slot) {
-    return SlotFeatureCode(image, slot) - kFeatureCodeBase;
+    return SlotFeatureCode(image, slot) - kFirstFeatureCode;
 }
 
 bool AnyChangedSlotHolds(const FullUpdateSnapshot& snapshot, int feature) {
@@ -104,7 +102,7 @@ bool WriteEverything(const std::shared_ptr<device::ControllerLink>& link, const 
     }
     SetStatus(report, "Complete");
     report.progressPercent = 100;
-    core::PauseFor(500);
+    core::PauseFor(kDataTakeInPauseMilliseconds);
     // The controller takes the new data in once it has answered another request.
     int ignoredVersion = 0;
     device::GetFirmwareVersion(*link, ignoredVersion);
@@ -120,7 +118,7 @@ std::shared_ptr<const FullUpdateSnapshot> TakeFullUpdateSnapshot() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         snapshot->slotChanged[slot] = configState.slotDataChanged[slot];
     }
-    if (AnyChangedSlotHolds(*snapshot, kComboSequencesFeature)) {
+    if (AnyChangedSlotHolds(*snapshot, FEATURE_COMBO_SEQUENCES)) {
         snapshot->comboDataKept = !ResolveSelectedCombos(comboSelection);
         if (snapshot->comboDataKept) {
             core::LogLine("Combo sequences kept: the selection holds combos the tool cannot look up");
@@ -155,10 +153,10 @@ int UploadSize(const FullUpdateSnapshot& snapshot) {
         }
         const int feature = SlotFeature(snapshot.image, slot);
         total += SlotBlockLength(feature);
-        if (feature == kCustomImageFeature) {
+        if (feature == FEATURE_CUSTOM_IMAGE) {
             total += static_cast<int>(kCustomPictureBytes);
         }
-        if (feature == kComboSequencesFeature && !snapshot.comboDataKept) {
+        if (feature == FEATURE_COMBO_SEQUENCES && !snapshot.comboDataKept) {
             total += static_cast<int>(kComboBlockSize) +
                      static_cast<int>(kComboNameBlockBytes) * ComboCount(snapshot);
         }
@@ -195,7 +193,7 @@ bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& s
     }
     // A failed erase of the combo areas or the custom picture area skips that write: the controller keeps
     // what it had there, and everything else still goes out.
-    if (AnyChangedSlotHolds(snapshot, kComboSequencesFeature) && !snapshot.comboDataKept) {
+    if (AnyChangedSlotHolds(snapshot, FEATURE_COMBO_SEQUENCES) && !snapshot.comboDataKept) {
         SetStatus(report, "Uploading Combo Sequence Data");
         if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize) &&
             !device::WriteFlash(link, kComboFlashOffset, snapshot.selection.comboBlock.data(),
@@ -205,7 +203,7 @@ bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& s
         SetStatus(report, "Uploading Combo Sequence Images");
         ok = UploadComboNames(link, snapshot, report, ok);
     }
-    if (ok && AnyChangedSlotHolds(snapshot, kCustomImageFeature)) {
+    if (ok && AnyChangedSlotHolds(snapshot, FEATURE_CUSTOM_IMAGE)) {
         SetStatus(report, "Uploading Custom Image");
         if (device::EraseFlash(link, kCustomPictureFlashOffset, kCustomPictureBytes) &&
             !device::WriteFlash(link, kCustomPictureFlashOffset, snapshot.customPicture.data(),

@@ -15,8 +15,6 @@ namespace {
 constexpr int kTilePictureBytes = kSlotPictureSide * kSlotPictureSide * kSourceBytesPerPixel;
 constexpr int kBadgeOverlayBytes = kBadgeSide * kBadgeSide * kSourceBytesPerPixel;
 constexpr int kComboFrameBytes = kComboNameWidth * kComboNameHeight * kSourceBytesPerPixel;
-constexpr int kFeatureRemapping = 4;
-constexpr int kFeatureCustomImage = 8;
 constexpr std::uint8_t kErasedByte = 0xFF;
 // Drawn text, ellipsis included, ends left of this column of the name picture.
 constexpr int kTextRightEdge = 154;
@@ -144,8 +142,8 @@ void ToScreenPixels(const std::uint8_t* canvas, int count, std::uint8_t* output)
 }
 
 bool FeatureHasBanner(int featureId) {
-    return featureId >= 0 && featureId < kFeatureIconCount && featureId != kFeatureRemapping &&
-           featureId != kFeatureCustomImage;
+    return featureId >= 0 && featureId < kFeatureIconCount && featureId != FEATURE_BUTTON_REMAPPING &&
+           featureId != FEATURE_CUSTOM_IMAGE;
 }
 
 int SlotBlockLength(int featureId) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/FeatureCodes.h"
+
 // Screen format: RGB565, high byte first, rows from the top, no header.
 inline constexpr int kScreenBytesPerPixel = 2;
 // Working canvas: red, green, blue, 8 bits each. Source pictures add an alpha byte (255 = opaque).
@@ -22,7 +24,7 @@ inline constexpr int kBannerWidth = 116;
 inline constexpr int kBannerHeight = 22;
 inline constexpr int kBannerBytes = kBannerWidth * kBannerHeight * kScreenBytesPerPixel;
 inline constexpr int kSlotTileCount = 18;
-inline constexpr int kFeatureIconCount = 10;
+inline constexpr int kFeatureIconCount = kFeatureCount;
 
 // Slot picture block: normal picture, highlighted picture, the five badges, then the banner if any.
 inline constexpr int kSlotBlockNormalOffset = 0;

@@ -3,6 +3,7 @@
 
 #include "controller/ConfigImage.h"
 #include "core/StateReset.h"
+#include "data/SpriteIds.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 #include "ui/UIButton.h"
@@ -41,17 +42,30 @@ struct ButtonLayout {
 
 // In the order they are added: close, minimise, about, support.
 constexpr ButtonLayout kWindowButtons[] = {
-    {kCloseButtonId, 107, 109, 108, 992, 8},
-    {kMinimiseButtonId, 125, 127, 126, 966, 8},
-    {kAboutButtonId, 122, 124, 123, 940, 8},
-    {kSupportButtonId, 94, 95, 96, 13, 18},
+    {kCloseButtonId, data::SPRITE_CLOSE_BUTTON, data::SPRITE_CLOSE_BUTTON_PRESSED,
+     data::SPRITE_CLOSE_BUTTON_HOVER, 992, 8},
+    {kMinimiseButtonId, data::SPRITE_MINIMISE_BUTTON, data::SPRITE_MINIMISE_BUTTON_PRESSED,
+     data::SPRITE_MINIMISE_BUTTON_HOVER, 966, 8},
+    {kAboutButtonId, data::SPRITE_ABOUT_BUTTON, data::SPRITE_ABOUT_BUTTON_PRESSED,
+     data::SPRITE_ABOUT_BUTTON_HOVER, 940, 8},
+    {kSupportButtonId, data::SPRITE_SUPPORT_BUTTON, data::SPRITE_SUPPORT_BUTTON_PRESSED,
+     data::SPRITE_SUPPORT_BUTTON_HOVER, 13, 18},
 };
 constexpr ButtonLayout kCommandButtons[] = {
-    {kResetButtonId, 135, 137, 136, 865, 545},
-    {kWriteButtonId, 97, 99, 98, 930, 545},
+    {kResetButtonId, data::SPRITE_RESET_BUTTON, data::SPRITE_RESET_BUTTON_PRESSED,
+     data::SPRITE_RESET_BUTTON_HOVER, 865, 545},
+    {kWriteButtonId, data::SPRITE_WRITE_BUTTON, data::SPRITE_WRITE_BUTTON_PRESSED,
+     data::SPRITE_WRITE_BUTTON_HOVER, 930, 545},
 };
-constexpr ButtonLayout kOkButton = {kOkButtonId, 155, 156, 157, 390, 492};
-constexpr ButtonLayout kCancelButton = {kCancelButtonId, 111, 112, 113, 430, 492};
+constexpr ButtonLayout kOkButton = {
+    kOkButtonId, data::SPRITE_OK_BUTTON, data::SPRITE_OK_BUTTON_PRESSED, data::SPRITE_OK_BUTTON_HOVER, 390,
+    492};
+constexpr ButtonLayout kCancelButton = {kCancelButtonId,
+                                        data::SPRITE_CANCEL_BUTTON,
+                                        data::SPRITE_CANCEL_BUTTON_PRESSED,
+                                        data::SPRITE_CANCEL_BUTTON_HOVER,
+                                        430,
+                                        492};
 
 void addButton(UIPanel& panel, const ButtonLayout& layout, UICallback callback, int userValue) {
     UIButton* button = panel.AddChild(std::make_unique<UIButton>(layout.id, layout.normal, layout.pressed,

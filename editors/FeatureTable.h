@@ -1,24 +1,15 @@
 // The ten features a slot can hold: their names, title sprites, palette icons and help texts.
 #pragma once
 
+#include "core/FeatureCodes.h"
+
 namespace editors {
 
-// A slot stores 200 + FeatureId.
-enum FeatureId : int {
-    FEATURE_COMBO_SEQUENCES = 0,
-    FEATURE_SNIPER_MODE = 1,
-    FEATURE_RAPID_FIRE = 2,
-    FEATURE_LOW_RECOIL = 3,
-    FEATURE_BUTTON_REMAPPING = 4,
-    FEATURE_REVERSE_Y_AXIS = 5,
-    FEATURE_ANALOG_SENSITIVITY = 6,
-    FEATURE_LEFT_HANDED_MODE = 7,
-    FEATURE_CUSTOM_IMAGE = 8,
-    FEATURE_AUTO_FIRE = 9,
-};
-
-inline constexpr int kFeatureCount = 10;
-inline constexpr int kFirstFeatureCode = 200;
+// The screens name the features as editors::FEATURE_...
+using ::FeatureId;
+using enum ::FeatureId;
+using ::kFeatureCount;
+using ::kFirstFeatureCode;
 
 struct FeatureInfo {
     const char* name;

@@ -7,6 +7,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/Crc32.h"
+#include "device/Commands.h"
 
 namespace sim {
 namespace {
@@ -415,10 +416,10 @@ bool SimulatedController::AnswerLocked(const Payload& request, std::optional<Fau
         return true;
     case kGetFlashCrc: {
         const std::uint32_t length = core::ReadLe32(request.data(), 12);
-        if (offset < kMemoryMapFlashBase || !FlashRangeValid(offset - kMemoryMapFlashBase, length)) {
+        if (offset < device::kMemoryMapFlashBase || !FlashRangeValid(offset - device::kMemoryMapFlashBase, length)) {
             return refuse();
         }
-        std::uint32_t sum = core::Crc32(flash_.data() + (offset - kMemoryMapFlashBase), length);
+        std::uint32_t sum = core::Crc32(flash_.data() + (offset - device::kMemoryMapFlashBase), length);
         if (fault == Fault::CrcMismatch) {
             sum ^= 0xFFFFFFFFu;
         }

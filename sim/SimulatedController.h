@@ -22,7 +22,6 @@ namespace sim {
 inline constexpr const char* kDefaultControllerPath = "/dev/hidraw-sim0";
 inline constexpr std::uint32_t kFlashSize = 0x100000;
 inline constexpr std::uint32_t kFlashPageSize = 4096;
-inline constexpr std::uint32_t kMemoryMapFlashBase = 0x200000;
 inline constexpr int kReportLength = 33; // report ID byte and 32 data bytes, each way
 inline constexpr int kInputQueueCapacity = 64;
 // Code byte of the answer to a request the firmware refuses (bad guard, bad argument, failed erase).

@@ -4,6 +4,10 @@
 #include <memory>
 
 // Pointer event types the shell sends, one per frame.
+// Bits of the frame's mouse buttons (mouseButtons), as the input handlers and editors receive them.
+inline constexpr int kLeftMouseButton = 1 << 0;
+inline constexpr int kRightMouseButton = 1 << 1;
+
 inline constexpr int kUIEventHeld = 1;         // a mouse button (left or right) is down; sent every frame
 inline constexpr int kUIEventNoButton = 2;     // no button down
 inline constexpr int kUIEventReleased = 3;     // the first frame after the buttons were released

@@ -50,7 +50,7 @@ TEST_F(Attachment, FirmwareOlderThanTheCarriedOneAsksForTheUpgrade) {
 TEST_F(Attachment, InvalidImageIsReplacedByTheDefaults) {
     LoadComboIds({7, 9});
     ConfigImage stored = defaultConfig;
-    stored[SlotTableOffset(0) + 1] = kComboSequencesFeatureCode;
+    stored[SlotTableOffset(0) + 1] = FeatureCode(FEATURE_COMBO_SEQUENCES);
     LoadValidConfig(0x0232, stored); // made for another firmware version
     EXPECT_TRUE(Attach(nullptr).configReset);
 
@@ -74,7 +74,7 @@ TEST_F(Attachment, ComboBlockKeptOnlyForAComboSlot) {
         comboSelection = ComboSelection{};
         ConfigImage stored = defaultConfig;
         if (comboSlot) {
-            stored[SlotTableOffset(2) + 1] = kComboSequencesFeatureCode;
+            stored[SlotTableOffset(2) + 1] = FeatureCode(FEATURE_COMBO_SEQUENCES);
         }
         LoadValidConfig(0x0233, stored);
         LoadComboIds({7, 0, 0xFFFF, 9});

@@ -129,7 +129,7 @@ TEST_F(ConfigImageTest, ChecksFailInOrderWithTheirLogLines) {
 TEST_F(ConfigImageTest, SlotAccessorsWorkOnTheImageInMemory) {
     ResetConfigToDefault();
     EXPECT_EQ(SlotFeatureCode(1), 204);
-    SetSlotFeatureCode(3, kComboSequencesFeatureCode);
+    SetSlotFeatureCode(3, FeatureCode(FEATURE_COMBO_SEQUENCES));
     SetSlotActivation(3, 0x13);
     SetSlotIconColour(3, 17);
     EXPECT_EQ(configState.controllerConfig[SlotTableOffset(3) + 1], 200);

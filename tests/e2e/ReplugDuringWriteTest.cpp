@@ -53,7 +53,7 @@ TEST(ReplugDuringWrite, TheWriterNeverSharesWhatTheReturningControllerRewrites) 
         const std::vector<std::uint8_t> written = sealedCopyOfMemory();
         std::vector<std::uint8_t> slotPictures(kSlotBlockBytes);
         const int picturesLength =
-            BuildSlotPictures(SlotFeatureCode(2) - kFeatureCodeBase, SlotIconColour(2), slotPictures.data());
+            BuildSlotPictures(SlotFeatureCode(2) - kFirstFeatureCode, SlotIconColour(2), slotPictures.data());
         slotPictures.resize(static_cast<std::size_t>(picturesLength));
 
         shell.controller().FailRequest(shell.controller().RequestCount() + removalAt, sim::Fault::Removal);

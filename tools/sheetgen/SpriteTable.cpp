@@ -1,6 +1,7 @@
 // The sprite table: one entry per sheet index, in index order.
 #include "tools/sheetgen/SpriteTable.h"
 
+#include "data/SpriteIds.h"
 #include "tools/sheetgen/Controls.h"
 #include "tools/sheetgen/Pictures.h"
 #include "tools/sheetgen/Surfaces.h"
@@ -254,6 +255,60 @@ constexpr SpriteTableArray kTable = {{
     FireKey("Y", Look::On),        // 192
     FireKey("Y", Look::Hover),     // 193
 }};
+
+// The names the screens draw by hold what they name.
+constexpr bool Holds(data::SpriteId id, DrawFunction draw, Look look, int parameter = -1) {
+    const SpriteArt& art = kTable[id];
+    return art.draw == draw && art.look == look && (parameter < 0 || art.parameter == parameter);
+}
+constexpr bool HoldsButton(data::SpriteId normal, DrawFunction draw, Glyph glyph, Look second, Look third) {
+    return Holds(normal, draw, N) && kTable[normal].glyph == glyph &&
+           Holds(data::SpriteId(normal + 1), draw, second) && Holds(data::SpriteId(normal + 2), draw, third);
+}
+static_assert(Holds(data::SPRITE_PALETTE_TILE, DrawTile, N, 0) &&
+              Holds(data::SPRITE_PALETTE_TILE_HIGHLIGHTED, DrawTile, L, 0));
+static_assert(Holds(data::SPRITE_BADGE_WHITE_ONE, DrawBadgeSprite, Look::Plain, kBadgeWhiteOne) &&
+              Holds(data::SPRITE_BADGE_ORANGE_ONE, DrawBadgeSprite, Look::Plain, kBadgeOrangeOne) &&
+              Holds(data::SPRITE_BADGE_WHITE_TWO, DrawBadgeSprite, Look::Plain, kBadgeWhiteTwo) &&
+              Holds(data::SPRITE_BADGE_ORANGE_TWO, DrawBadgeSprite, Look::Plain, kBadgeOrangeTwo) &&
+              Holds(data::SPRITE_BADGE_TICK, DrawBadgeSprite, Look::Plain, kBadgeTick));
+static_assert(Holds(data::SPRITE_ICON_AUTO_FIRE, DrawIcon, N, kAutoFire) &&
+              Holds(data::SPRITE_ICON_LEFT_HANDED_MODE, DrawIcon, N, kLeftHanded) &&
+              Holds(data::SPRITE_ICON_COMBO_SEQUENCES, DrawIcon, N, kCombo) &&
+              Holds(data::SPRITE_ICON_CUSTOM_IMAGE, DrawIcon, N, kCustomImage) &&
+              Holds(data::SPRITE_ICON_RAPID_FIRE, DrawIcon, N, kRapid) &&
+              Holds(data::SPRITE_ICON_BUTTON_REMAPPING, DrawIcon, N, kRemapping) &&
+              Holds(data::SPRITE_ICON_LOW_RECOIL, DrawIcon, N, kRecoil) &&
+              Holds(data::SPRITE_ICON_ANALOG_SENSITIVITY, DrawIcon, N, kAnalog) &&
+              Holds(data::SPRITE_ICON_SNIPER_MODE, DrawIcon, N, kSniper) &&
+              Holds(data::SPRITE_ICON_REVERSE_Y_AXIS, DrawIcon, N, kReverseY));
+static_assert(HoldsButton(data::SPRITE_SUPPORT_BUTTON, DrawWindowButton, Glyph::Info, P, H) &&
+              HoldsButton(data::SPRITE_WRITE_BUTTON, DrawStackedButton, Glyph::Upload, H, P) &&
+              HoldsButton(data::SPRITE_CLOSE_BUTTON, DrawWindowButton, Glyph::Cross, H, P) &&
+              HoldsButton(data::SPRITE_CANCEL_BUTTON, DrawActionButton, Glyph::Cross, P, H) &&
+              HoldsButton(data::SPRITE_ABOUT_BUTTON, DrawWindowButton, Glyph::Question, H, P) &&
+              HoldsButton(data::SPRITE_MINIMISE_BUTTON, DrawWindowButton, Glyph::Dash, H, P) &&
+              HoldsButton(data::SPRITE_RESET_BUTTON, DrawStackedButton, Glyph::Reset, H, P) &&
+              HoldsButton(data::SPRITE_OK_BUTTON, DrawActionButton, Glyph::Tick, P, H));
+static_assert(Holds(data::SPRITE_WINDOW_BACKGROUND, DrawBackground, Look::Plain) &&
+              Holds(data::SPRITE_CONNECT_PROMPT, DrawConnectPrompt, Look::Plain) &&
+              Holds(data::SPRITE_PALETTE_PANEL, DrawPalettePanel, Look::Plain) &&
+              Holds(data::SPRITE_LOGO, DrawLogo, Look::Plain) &&
+              Holds(data::SPRITE_PLAYER_LIGHT, DrawPlayerLight, Look::Plain) &&
+              Holds(data::SPRITE_PLEASE_WAIT, DrawWordSprite, Look::Plain, 1) &&
+              Holds(data::SPRITE_UPDATING_CONTROLLER, DrawUpdateNotice, Look::Plain) &&
+              kTable[data::SPRITE_UPDATING_CONTROLLER].glyph == Glyph::None);
+static_assert(Holds(data::SPRITE_TITLE_AUTO_FIRE, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_CUSTOM_IMAGE, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_FUNCTIONS, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_LEFT_HANDED_MODE, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_COMBO_SEQUENCES, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_RAPID_FIRE, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_BUTTON_REMAPPING, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_LOW_RECOIL, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_ANALOG_SENSITIVITY, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_SNIPER_MODE, DrawWordSprite, Look::Plain, 0) &&
+              Holds(data::SPRITE_TITLE_REVERSE_Y_AXIS, DrawWordSprite, Look::Plain, 0));
 
 } // namespace
 
