@@ -72,8 +72,8 @@ platform::Desktop& Desktop() {
 }
 
 void forgetHover() {
-    hoverIndex = kNoHover;
-    infoIndex = -1;
+    mainScreen.hoverIndex = kNoHover;
+    mainScreen.infoIndex = -1;
 }
 
 void ReleaseEngine() {

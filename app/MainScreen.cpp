@@ -22,13 +22,7 @@ const CellPosition kPaletteCells[editors::kFeatureCount] = {
 };
 const CellPosition kSlotCells[4] = {{439, 44}, {499, 44}, {439, 104}, {499, 104}};
 
-HitSquare slotHitSquares[4];
-int hoverIndex = kNoHover;
-int infoIndex = -1;
-int tooltipCell = -1;
-int tooltipFrames = 0;
-bool featureDrag = false;
-FeatureId draggedFeature = editors::FEATURE_COMBO_SEQUENCES;
+MainScreenState mainScreen;
 
 namespace {
 
@@ -71,29 +65,29 @@ bool cellContains(const CellPosition& cell, int x, int y) {
 void detectHover() {
     for (int cell = 0; cell < editors::kFeatureCount; ++cell) {
         if (cellContains(kPaletteCells[cell], shellState.mouseX, shellState.mouseY)) {
-            hoverIndex = cell;
-            infoIndex = cell;
-            if (tooltipCell == cell) {
-                if (tooltipFrames < kTooltipMaxFrames) {
-                    ++tooltipFrames;
+            mainScreen.hoverIndex = cell;
+            mainScreen.infoIndex = cell;
+            if (mainScreen.tooltipCell == cell) {
+                if (mainScreen.tooltipFrames < kTooltipMaxFrames) {
+                    ++mainScreen.tooltipFrames;
                 }
             } else {
-                tooltipCell = cell;
-                tooltipFrames = 0;
+                mainScreen.tooltipCell = cell;
+                mainScreen.tooltipFrames = 0;
             }
             return;
         }
     }
-    tooltipCell = -1;
-    tooltipFrames = 0;
+    mainScreen.tooltipCell = -1;
+    mainScreen.tooltipFrames = 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (slotHitSquares[slot].Contains(shellState.mouseX, shellState.mouseY)) {
-            hoverIndex = kSlotHoverBase + slot;
-            infoIndex = -1;
+        if (mainScreen.slotHitSquares[slot].Contains(shellState.mouseX, shellState.mouseY)) {
+            mainScreen.hoverIndex = kSlotHoverBase + slot;
+            mainScreen.infoIndex = -1;
             return;
         }
     }
-    hoverIndex = kNoHover;
+    mainScreen.hoverIndex = kNoHover;
 }
 
 void placeDragSprite(UISprite& sprite, int atlasSprite) {
@@ -107,10 +101,10 @@ void placeDragSprite(UISprite& sprite, int atlasSprite) {
 }
 
 void beginDrag(FeatureId feature) {
-    draggedFeature = feature;
+    mainScreen.draggedFeature = feature;
     placeDragSprite(featureDragIcon, editors::Feature(feature).iconSprite);
     placeDragSprite(featureDragTile, kPaletteTile);
-    featureDrag = true;
+    mainScreen.featureDrag = true;
 }
 
 std::uint32_t alphaColour(int alpha, std::uint32_t rgb) {
@@ -121,8 +115,8 @@ void drawPalette(int alpha) {
     DrawSprite(data::SPRITE_TITLE_FUNCTIONS, 580, 270, alpha);
     for (int cell = 0; cell < editors::kFeatureCount; ++cell) {
         const CellPosition& position = kPaletteCells[cell];
-        DrawSprite(hoverIndex == cell ? kPaletteTileHighlighted : kPaletteTile, position.x, position.y,
-                   alpha);
+        DrawSprite(mainScreen.hoverIndex == cell ? kPaletteTileHighlighted : kPaletteTile, position.x,
+                   position.y, alpha);
         DrawSprite(editors::Feature(static_cast<FeatureId>(cell)).iconSprite, position.x, position.y, alpha);
     }
 }
@@ -142,14 +136,15 @@ void drawHelp(int alpha, int titleSprite, const char* heading, const char* text)
 }
 
 void drawInformationPanel(int alpha) {
-    const int explained = featureDrag ? static_cast<int>(draggedFeature) : infoIndex;
+    const int explained =
+        mainScreen.featureDrag ? static_cast<int>(mainScreen.draggedFeature) : mainScreen.infoIndex;
     if (explained >= 0) {
         const editors::FeatureInfo& feature = editors::Feature(static_cast<FeatureId>(explained));
         drawHelp(alpha, feature.titleSprite, "How to use", feature.helpText);
-    } else if (hoverIndex >= kSlotHoverBase) {
+    } else if (mainScreen.hoverIndex >= kSlotHoverBase) {
         // A slot holding an unknown code has no title to show; its help still applies.
         const editors::FeatureInfo* feature =
-            editors::FeatureOfCode(SlotFeatureCode(hoverIndex - kSlotHoverBase));
+            editors::FeatureOfCode(SlotFeatureCode(mainScreen.hoverIndex - kSlotHoverBase));
         drawHelp(alpha, feature ? feature->titleSprite : -1, "Change Settings", kSlotHelpText);
     }
 }
@@ -164,7 +159,7 @@ void drawPreview(int alpha) {
         if (colour >= 18) {
             colour = 0;
         }
-        const bool highlighted = hoverIndex == kSlotHoverBase + slot;
+        const bool highlighted = mainScreen.hoverIndex == kSlotHoverBase + slot;
         DrawSprite(highlighted ? kSlotTilesHighlighted[colour] : kSlotTiles[colour], cell.x, cell.y, alpha);
         // An unknown feature code shows the bare tile.
         if (const editors::FeatureInfo* feature = editors::FeatureOfCode(SlotFeatureCode(slot))) {
@@ -178,12 +173,12 @@ void drawPreview(int alpha) {
 }
 
 void drawTooltip() {
-    if (hoverIndex == kNoHover || tooltipFrames <= kTooltipDelayFrames || tooltipCell < 0 ||
-        !editors::smallFont) {
+    if (mainScreen.hoverIndex == kNoHover || mainScreen.tooltipFrames <= kTooltipDelayFrames ||
+        mainScreen.tooltipCell < 0 || !editors::smallFont) {
         return;
     }
     hgeFont& font = *editors::smallFont;
-    const char* text = editors::Feature(static_cast<FeatureId>(tooltipCell)).name;
+    const char* text = editors::Feature(static_cast<FeatureId>(mainScreen.tooltipCell)).name;
     const int w = static_cast<int>(font.GetStringWidth(text, true)) + 22;
     const int h = static_cast<int>(font.GetHeight());
     int x = shellState.mouseX - (w >> 1);
@@ -214,28 +209,28 @@ void drawDraggedFeature() {
 
 void placeSlotHitSquares() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        slotHitSquares[slot] = {kSlotCells[slot].x, kSlotCells[slot].y, kCellSide, kCellSide};
+        mainScreen.slotHitSquares[slot] = {kSlotCells[slot].x, kSlotCells[slot].y, kCellSide, kCellSide};
     }
 }
 
 void buildMainScreen() {
-    windowPanel = std::make_unique<UIPanel>(0, 0);
-    addWindowButtons(*windowPanel);
-    commandPanel = std::make_unique<UIPanel>(0, 0);
-    addCommandButtons(*commandPanel);
-    featureDrag = false;
+    editorState.windowPanel = std::make_unique<UIPanel>(0, 0);
+    addWindowButtons(*editorState.windowPanel);
+    editorState.commandPanel = std::make_unique<UIPanel>(0, 0);
+    addCommandButtons(*editorState.commandPanel);
+    mainScreen.featureDrag = false;
     configState.slotHitSquaresHook = placeSlotHitSquares;
 }
 
 int workingInput() {
     detectHover();
     bool taken = false;
-    if (featureDrag) {
+    if (mainScreen.featureDrag) {
         if (shellState.mouseButtons == 0) {
-            if (hoverIndex >= kSlotHoverBase) {
-                dropFeature(draggedFeature, hoverIndex - kSlotHoverBase);
+            if (mainScreen.hoverIndex >= kSlotHoverBase) {
+                dropFeature(mainScreen.draggedFeature, mainScreen.hoverIndex - kSlotHoverBase);
             }
-            featureDrag = false;
+            mainScreen.featureDrag = false;
         } else {
             featureDragIcon.SetAnchor(shellState.mouseX, shellState.mouseY);
             featureDragTile.SetAnchor(shellState.mouseX, shellState.mouseY);
@@ -245,18 +240,20 @@ int workingInput() {
         taken = true;
     } else if (shellState.mouseButtons == 0) {
         const int event = widgetEvent(false);
-        windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
-        commandPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
+        editorState.windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
+        editorState.commandPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
     } else {
-        const bool windowTook = windowPanel->Dispatch(kUIEventHeld, shellState.mouseX, shellState.mouseY);
-        const bool commandTook = commandPanel->Dispatch(kUIEventHeld, shellState.mouseX, shellState.mouseY);
+        const bool windowTook =
+            editorState.windowPanel->Dispatch(kUIEventHeld, shellState.mouseX, shellState.mouseY);
+        const bool commandTook =
+            editorState.commandPanel->Dispatch(kUIEventHeld, shellState.mouseX, shellState.mouseY);
         taken = windowTook || commandTook;
         if (shellState.mouseButtons == 1) {
-            if (hoverIndex >= 0 && hoverIndex < editors::kFeatureCount) {
-                beginDrag(static_cast<FeatureId>(hoverIndex));
+            if (mainScreen.hoverIndex >= 0 && mainScreen.hoverIndex < editors::kFeatureCount) {
+                beginDrag(static_cast<FeatureId>(mainScreen.hoverIndex));
                 taken = true;
-            } else if (hoverIndex >= kSlotHoverBase && pressTaken == 0 &&
-                       !beginEditing(hoverIndex - kSlotHoverBase)) {
+            } else if (mainScreen.hoverIndex >= kSlotHoverBase && stateMachine.pressTaken == 0 &&
+                       !beginEditing(mainScreen.hoverIndex - kSlotHoverBase)) {
                 // A slot that cannot be edited answers with a message and stays on this screen; its press
                 // is spent, so holding it on shows the message once, not once a frame.
                 taken = true;
@@ -281,7 +278,7 @@ void dropFeature(FeatureId feature, int slot) {
 
 void drawScreen() {
     const AppState state = shellState.currentState;
-    const int alpha = 255 - static_cast<int>(controllerFade * 255);
+    const int alpha = 255 - static_cast<int>(stateMachine.controllerFade * 255);
     DrawSprite(data::SPRITE_WINDOW_BACKGROUND, 0, 0, 255);
     DrawRect(1, 1, kScreenWidth - 1, kScreenHeight - 1, 0xFF000000);
     DrawRect(2, 2, kScreenWidth - 3, kScreenHeight - 3, 0xFF000000);
@@ -292,11 +289,11 @@ void drawScreen() {
     }
     if (state != STATE_WAITING) {
         drawPreview(alpha);
-        commandPanel->DrawAll(255);
+        editorState.commandPanel->DrawAll(255);
     }
     if (state == STATE_WORKING) {
         drawTooltip();
-        if (featureDrag) {
+        if (mainScreen.featureDrag) {
             drawDraggedFeature();
         }
     } else if (state == STATE_EDITING_APP) {
@@ -304,30 +301,22 @@ void drawScreen() {
     } else {
         drawStateOverlay();
     }
-    windowPanel->DrawAll(255);
+    editorState.windowPanel->DrawAll(255);
     DrawSprite(data::SPRITE_LOGO, 11, 552, 255);
-    if (menuOpen) {
+    if (slotMenu.menuOpen) {
         drawSlotMenu();
     }
 }
 
 void destroyScreenPanels() {
     abandonEditor();
-    commandPanel.reset();
-    windowPanel.reset();
+    editorState.commandPanel.reset();
+    editorState.windowPanel.reset();
     configState.slotHitSquaresHook = nullptr;
 }
 
 void ResetMainScreen() {
-    for (HitSquare& square : slotHitSquares) {
-        square = HitSquare{};
-    }
-    hoverIndex = kNoHover;
-    infoIndex = -1;
-    tooltipCell = -1;
-    tooltipFrames = 0;
-    featureDrag = false;
-    draggedFeature = editors::FEATURE_COMBO_SEQUENCES;
+    mainScreen = MainScreenState{};
 }
 
 namespace {

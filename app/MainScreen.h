@@ -24,15 +24,17 @@ struct HitSquare {
     int h = 0;
     bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
-// Empty until a configuration has been read.
-extern HitSquare slotHitSquares[4];
-
-extern int hoverIndex;
-extern int infoIndex;
-extern int tooltipCell;
-extern int tooltipFrames;
-extern bool featureDrag;
-extern editors::FeatureId draggedFeature;
+struct MainScreenState {
+    // Empty until a configuration has been read.
+    HitSquare slotHitSquares[4] = {};
+    int hoverIndex = kNoHover;
+    int infoIndex = -1;
+    int tooltipCell = -1;
+    int tooltipFrames = 0;
+    bool featureDrag = false;
+    editors::FeatureId draggedFeature = editors::FEATURE_COMBO_SEQUENCES;
+};
+extern MainScreenState mainScreen;
 
 void buildMainScreen();
 int workingInput();

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kTitleItem = 0;
 constexpr int kNotActiveItem = 2;
-constexpr int kColourItem = 12;
 constexpr int kLoadItem = 14;
 constexpr int kSaveItem = 15;
 constexpr int kResetItem = 17;
@@ -40,13 +39,13 @@ int rowHeight() {
 }
 
 int itemHeight(int item, int lineHeight) {
-    return menuItems[item].type == MENU_SEPARATOR ? kSeparatorHeight : lineHeight;
+    return slotMenu.menuItems[item].type == MENU_SEPARATOR ? kSeparatorHeight : lineHeight;
 }
 
 // The item whose row contains y, and its top; -1 when none does.
 int rowAt(int y, int& rowTop) {
     const int lineHeight = rowHeight();
-    int top = menuY + 5;
+    int top = slotMenu.menuY + 5;
     for (int item = 0; item < kMenuItemCount; ++item) {
         const int height = itemHeight(item, lineHeight);
         if (y >= top && y < top + height) {
@@ -108,7 +107,7 @@ void resetFeature(int slot) {
 }
 
 void runItem(int item) {
-    const int slot = menuSlot;
+    const int slot = slotMenu.menuSlot;
     if (item == kNotActiveItem) {
         SetSlotActivation(slot, static_cast<std::uint8_t>(SlotActivation(slot) & ~kActivationModeMask));
     } else if (kItemModes[item] > 0) {
@@ -129,8 +128,8 @@ void runItem(int item) {
 }
 
 void pickColour(int swatch) {
-    SetSlotIconColour(menuSlot, static_cast<std::uint32_t>(swatch));
-    MarkSlotChanged(menuSlot);
+    SetSlotIconColour(slotMenu.menuSlot, static_cast<std::uint32_t>(swatch));
+    MarkSlotChanged(slotMenu.menuSlot);
     configState.updatesPending = true;
 }
 
@@ -153,39 +152,30 @@ std::uint32_t textColour(MenuItemType type) {
 
 } // namespace
 
-MenuItem menuItems[kMenuItemCount] = {
-    {MENU_TITLE, ""},
-    {MENU_SEPARATOR, ""},
-    {MENU_COMMAND, "Not active"},
-    {MENU_SEPARATOR, ""},
-    {MENU_COMMAND, "Press F1 to toggle feature"},
-    {MENU_COMMAND, "Hold F1 to activate feature"},
-    {MENU_SEPARATOR, ""},
-    {MENU_COMMAND, "Press F2 to toggle feature"},
-    {MENU_COMMAND, "Hold F2 to activate feature"},
-    {MENU_SEPARATOR, ""},
-    {MENU_COMMAND, "Always active"},
-    {MENU_SEPARATOR, ""},
-    {MENU_SUBMENU, "Adjust icon color"},
-    {MENU_SEPARATOR, ""},
-    {MENU_COMMAND, "Load profile"},
-    {MENU_COMMAND, "Save profile"},
-    {MENU_SEPARATOR, ""},
-    {MENU_COMMAND, "Reset feature to default setting"},
-};
-bool menuOpen = false;
-int menuSlot = 0;
-int menuX = 0;
-int menuY = 0;
-int menuWidth = 0;
-int menuHeight = 0;
-int hoveredItem = -2;
-bool pickerOpen = false;
-int pickerX = 0;
-int pickerY = 0;
-int pickerHeight = 0;
-int pickerParent = kColourItem;
-int hoveredSwatch = -1;
+std::array<MenuItem, kMenuItemCount> DefaultMenuItems() {
+    return {{
+        {MENU_TITLE, ""},
+        {MENU_SEPARATOR, ""},
+        {MENU_COMMAND, "Not active"},
+        {MENU_SEPARATOR, ""},
+        {MENU_COMMAND, "Press F1 to toggle feature"},
+        {MENU_COMMAND, "Hold F1 to activate feature"},
+        {MENU_SEPARATOR, ""},
+        {MENU_COMMAND, "Press F2 to toggle feature"},
+        {MENU_COMMAND, "Hold F2 to activate feature"},
+        {MENU_SEPARATOR, ""},
+        {MENU_COMMAND, "Always active"},
+        {MENU_SEPARATOR, ""},
+        {MENU_SUBMENU, "Adjust icon color"},
+        {MENU_SEPARATOR, ""},
+        {MENU_COMMAND, "Load profile"},
+        {MENU_COMMAND, "Save profile"},
+        {MENU_SEPARATOR, ""},
+        {MENU_COMMAND, "Reset feature to default setting"},
+    }};
+}
+
+SlotMenuState slotMenu;
 
 const std::uint32_t kSwatchColours[kSwatchCount] = {
     0xFF64AF06, 0xFFFF9700, 0xFF9E1CD2, 0xFFCF0D0D, 0xFF848484, 0xFF1CD5F7,
@@ -195,166 +185,158 @@ const std::uint32_t kSwatchColours[kSwatchCount] = {
 
 bool openSlotMenu(int x, int y) {
     int slot = 0;
-    while (slot < kSlotCount && !slotHitSquares[slot].Contains(x, y)) {
+    while (slot < kSlotCount && !mainScreen.slotHitSquares[slot].Contains(x, y)) {
         ++slot;
     }
     if (slot == kSlotCount) {
         return false;
     }
-    menuSlot = slot;
+    slotMenu.menuSlot = slot;
     const int code = SlotFeatureCode(slot);
     const editors::FeatureInfo* feature = editors::FeatureOfCode(code);
-    menuItems[kTitleItem].text = feature ? feature->name : kUnknownFeatureTitle;
+    slotMenu.menuItems[kTitleItem].text = feature ? feature->name : kUnknownFeatureTitle;
     for (int item : {4, 5, 7, 8, 10}) {
-        menuItems[item].type = MENU_COMMAND;
+        slotMenu.menuItems[item].type = MENU_COMMAND;
     }
     const int featureId = code - editors::kFirstFeatureCode;
     if (featureId == editors::FEATURE_COMBO_SEQUENCES || featureId == editors::FEATURE_CUSTOM_IMAGE) {
         for (int item : {4, 5, 7, 8}) {
-            menuItems[item].type = MENU_DISABLED;
+            slotMenu.menuItems[item].type = MENU_DISABLED;
         }
     } else if (featureId == editors::FEATURE_BUTTON_REMAPPING) {
-        menuItems[5].type = MENU_DISABLED;
-        menuItems[8].type = MENU_DISABLED;
+        slotMenu.menuItems[5].type = MENU_DISABLED;
+        slotMenu.menuItems[8].type = MENU_DISABLED;
     }
 
     const int lineHeight = rowHeight();
-    menuWidth = 200;
-    menuHeight = 10;
+    slotMenu.menuWidth = 200;
+    slotMenu.menuHeight = 10;
     for (int item = 0; item < kMenuItemCount; ++item) {
-        menuHeight += itemHeight(item, lineHeight);
-        if (menuItems[item].type != MENU_SEPARATOR && editors::smallFont) {
+        slotMenu.menuHeight += itemHeight(item, lineHeight);
+        if (slotMenu.menuItems[item].type != MENU_SEPARATOR && editors::smallFont) {
             const int textWidth =
-                static_cast<int>(editors::smallFont->GetStringWidth(menuItems[item].text, true));
-            menuWidth = std::max(menuWidth, textWidth + 26);
+                static_cast<int>(editors::smallFont->GetStringWidth(slotMenu.menuItems[item].text, true));
+            slotMenu.menuWidth = std::max(slotMenu.menuWidth, textWidth + 26);
         }
     }
-    menuX = x;
-    menuY = y;
-    if (menuX + menuWidth >= kScreenWidth) {
-        menuX = kScreenWidth - kScreenEdgeMargin - menuWidth;
+    slotMenu.menuX = x;
+    slotMenu.menuY = y;
+    if (slotMenu.menuX + slotMenu.menuWidth >= kScreenWidth) {
+        slotMenu.menuX = kScreenWidth - kScreenEdgeMargin - slotMenu.menuWidth;
     }
-    if (menuY + menuHeight >= kScreenHeight) {
-        menuY = kScreenHeight - kScreenEdgeMargin - menuHeight;
+    if (slotMenu.menuY + slotMenu.menuHeight >= kScreenHeight) {
+        slotMenu.menuY = kScreenHeight - kScreenEdgeMargin - slotMenu.menuHeight;
     }
-    menuOpen = true;
-    pickerOpen = false;
-    hoveredItem = -2;
-    hoveredSwatch = -1;
+    slotMenu.menuOpen = true;
+    slotMenu.pickerOpen = false;
+    slotMenu.hoveredItem = -2;
+    slotMenu.hoveredSwatch = -1;
     return true;
 }
 
 void menuInput(int x, int y, int buttons) {
-    hoveredItem = -2;
-    hoveredSwatch = -1;
-    if (pickerOpen && x >= pickerX && x < pickerX + kPickerWidth && y >= pickerY &&
-        y < pickerY + pickerHeight) {
-        hoveredItem = pickerParent;
+    slotMenu.hoveredItem = -2;
+    slotMenu.hoveredSwatch = -1;
+    if (slotMenu.pickerOpen && x >= slotMenu.pickerX && x < slotMenu.pickerX + kPickerWidth &&
+        y >= slotMenu.pickerY && y < slotMenu.pickerY + slotMenu.pickerHeight) {
+        slotMenu.hoveredItem = slotMenu.pickerParent;
         for (int column = 0; column < 9; ++column) {
-            if (x >= pickerX + 6 + 32 * column && x < pickerX + 38 + 32 * column) {
-                hoveredSwatch = column + (y > pickerY + (pickerHeight >> 1) ? 9 : 0);
+            if (x >= slotMenu.pickerX + 6 + 32 * column && x < slotMenu.pickerX + 38 + 32 * column) {
+                slotMenu.hoveredSwatch =
+                    column + (y > slotMenu.pickerY + (slotMenu.pickerHeight >> 1) ? 9 : 0);
                 break;
             }
         }
-        if (buttons == kLeftMouseButton && hoveredSwatch != -1) {
-            pickColour(hoveredSwatch);
-            menuOpen = false;
+        if (buttons == kLeftMouseButton && slotMenu.hoveredSwatch != -1) {
+            pickColour(slotMenu.hoveredSwatch);
+            slotMenu.menuOpen = false;
         }
-        if (hoveredSwatch != -1) {
+        if (slotMenu.hoveredSwatch != -1) {
             return;
         }
     }
-    if (x >= menuX && x < menuX + menuWidth) {
-        hoveredItem = -1;
+    if (x >= slotMenu.menuX && x < slotMenu.menuX + slotMenu.menuWidth) {
+        slotMenu.hoveredItem = -1;
         int rowTop = 0;
         const int item = rowAt(y, rowTop);
         if (item >= 0) {
-            pickerOpen = false;
-            const MenuItemType type = menuItems[item].type;
+            slotMenu.pickerOpen = false;
+            const MenuItemType type = slotMenu.menuItems[item].type;
             if (type == MENU_COMMAND || type == MENU_SUBMENU) {
-                hoveredItem = item;
+                slotMenu.hoveredItem = item;
             }
             if (type == MENU_SUBMENU) {
-                pickerX = menuX + menuWidth - 5;
-                if (pickerX + kPickerWidth >= kPickerRightLimit) {
-                    pickerX = kPickerNearEdgeX;
+                slotMenu.pickerX = slotMenu.menuX + slotMenu.menuWidth - 5;
+                if (slotMenu.pickerX + kPickerWidth >= kPickerRightLimit) {
+                    slotMenu.pickerX = kPickerNearEdgeX;
                 }
-                pickerY = rowTop - 4;
-                pickerHeight = rowHeight() + 50;
-                pickerParent = item;
-                pickerOpen = true;
+                slotMenu.pickerY = rowTop - 4;
+                slotMenu.pickerHeight = rowHeight() + 50;
+                slotMenu.pickerParent = item;
+                slotMenu.pickerOpen = true;
             }
         }
     }
     if (buttons != kLeftMouseButton) {
         return;
     }
-    if (hoveredItem == -2) {
-        menuOpen = false;
-    } else if (hoveredItem >= 0 && menuItems[hoveredItem].type == MENU_COMMAND) {
-        const int item = hoveredItem;
-        menuOpen = false;
+    if (slotMenu.hoveredItem == -2) {
+        slotMenu.menuOpen = false;
+    } else if (slotMenu.hoveredItem >= 0 && slotMenu.menuItems[slotMenu.hoveredItem].type == MENU_COMMAND) {
+        const int item = slotMenu.hoveredItem;
+        slotMenu.menuOpen = false;
         runItem(item);
     }
 }
 
 void drawSlotMenu() {
     const int lineHeight = rowHeight();
-    drawPopup(menuX, menuY, menuWidth, menuHeight);
-    int top = menuY + 5;
+    drawPopup(slotMenu.menuX, slotMenu.menuY, slotMenu.menuWidth, slotMenu.menuHeight);
+    int top = slotMenu.menuY + 5;
     for (int item = 0; item < kMenuItemCount; ++item) {
-        const MenuItem& entry = menuItems[item];
+        const MenuItem& entry = slotMenu.menuItems[item];
         if (entry.type == MENU_SEPARATOR) {
-            FillRect(menuX + 8, top + 7, menuWidth - 16, 2, 0xFF101010);
+            FillRect(slotMenu.menuX + 8, top + 7, slotMenu.menuWidth - 16, 2, 0xFF101010);
         } else {
-            if (item == hoveredItem) {
-                FillRect(menuX + 4, top, menuWidth - 8, lineHeight, 0xFFA0A000);
+            if (item == slotMenu.hoveredItem) {
+                FillRect(slotMenu.menuX + 4, top, slotMenu.menuWidth - 8, lineHeight, 0xFFA0A000);
             }
             if (editors::smallFont) {
                 editors::smallFont->SetColor(textColour(entry.type));
-                editors::smallFont->Render(static_cast<float>(menuX + 12), static_cast<float>(top),
+                editors::smallFont->Render(static_cast<float>(slotMenu.menuX + 12), static_cast<float>(top),
                                            HGETEXT_LEFT, entry.text);
             }
             if (entry.type == MENU_SUBMENU) {
                 for (int column = 0; column < 7; ++column) {
-                    const int lineX = menuX + menuWidth - 20 + column;
+                    const int lineX = slotMenu.menuX + slotMenu.menuWidth - 20 + column;
                     DrawLine(lineX, top + 4 + column, lineX, top + 18 - column, 0xFFFFFFFF);
                 }
             }
         }
         top += itemHeight(item, lineHeight);
     }
-    if (!pickerOpen) {
+    if (!slotMenu.pickerOpen) {
         return;
     }
-    drawPopup(pickerX, pickerY, kPickerWidth, pickerHeight);
+    drawPopup(slotMenu.pickerX, slotMenu.pickerY, kPickerWidth, slotMenu.pickerHeight);
     for (int column = 0; column < 9; ++column) {
-        const int swatchX = pickerX + 6 + 32 * column;
-        FillRect(swatchX, pickerY + 6, 28, 28, kSwatchColours[column]);
-        DrawRect(swatchX, pickerY + 6, 28, 28, hoveredSwatch == column ? 0xFFFFFF00 : 0xFF000000);
-        FillRect(swatchX, pickerY + 38, 28, 28, kSwatchColours[column + 9]);
-        DrawRect(swatchX, pickerY + 38, 28, 28, hoveredSwatch == column + 9 ? 0xFFFFFF00 : 0xFF000000);
+        const int swatchX = slotMenu.pickerX + 6 + 32 * column;
+        FillRect(swatchX, slotMenu.pickerY + 6, 28, 28, kSwatchColours[column]);
+        DrawRect(swatchX, slotMenu.pickerY + 6, 28, 28,
+                 slotMenu.hoveredSwatch == column ? 0xFFFFFF00 : 0xFF000000);
+        FillRect(swatchX, slotMenu.pickerY + 38, 28, 28, kSwatchColours[column + 9]);
+        DrawRect(swatchX, slotMenu.pickerY + 38, 28, 28,
+                 slotMenu.hoveredSwatch == column + 9 ? 0xFFFFFF00 : 0xFF000000);
     }
 }
 
 void closeSlotMenu() {
-    menuOpen = false;
-    pickerOpen = false;
+    slotMenu.menuOpen = false;
+    slotMenu.pickerOpen = false;
 }
 
 void ResetSlotMenu() {
-    menuItems[kTitleItem].text = "";
-    for (int item : {4, 5, 7, 8, 10}) {
-        menuItems[item].type = MENU_COMMAND;
-    }
-    menuOpen = false;
-    menuSlot = 0;
-    menuX = menuY = menuWidth = menuHeight = 0;
-    hoveredItem = -2;
-    pickerOpen = false;
-    pickerX = pickerY = pickerHeight = 0;
-    pickerParent = kColourItem;
-    hoveredSwatch = -1;
+    slotMenu = SlotMenuState{};
 }
 
 namespace {

@@ -44,12 +44,7 @@ void ShellState::Reset() {
     fatalErrorExit = false;
 }
 
-double controllerFade = 1.0;
-Tween controllerTween;
-int pressTaken = 0;
-int previousButtons = 0;
-bool menuCloseLatch = false;
-bool firmwareJustUpdated = false;
+StateMachineState stateMachine;
 
 namespace {
 
@@ -77,12 +72,13 @@ constexpr int kBusySprite = data::SPRITE_PLEASE_WAIT;
 constexpr int kProgressSprite = data::SPRITE_UPDATING_CONTROLLER;
 
 int waitingInput() {
-    return finishInput(windowPanel->Dispatch(widgetEvent(false), shellState.mouseX, shellState.mouseY));
+    return finishInput(
+        editorState.windowPanel->Dispatch(widgetEvent(false), shellState.mouseX, shellState.mouseY));
 }
 
 int editingInput() {
     const int event = widgetEvent(true);
-    const bool windowTook = windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
+    const bool windowTook = editorState.windowPanel->Dispatch(event, shellState.mouseX, shellState.mouseY);
     return finishInput(
         editorInput(event, shellState.mouseX, shellState.mouseY, shellState.mouseButtons, windowTook));
 }
@@ -129,8 +125,8 @@ void stepFullUpdateWait() {
         return;
     }
     shellState.currentState = shellState.resumeState;
-    if (firmwareJustUpdated) {
-        firmwareJustUpdated = false;
+    if (stateMachine.firmwareJustUpdated) {
+        stateMachine.firmwareJustUpdated = false;
         platform::CurrentDesktop().ShowNotice(kUpdatedMessage);
         core::LogLine("%s", kUpdatedMessage);
     }
@@ -182,18 +178,19 @@ void stepFirmwareFinalNotification() {
     ResetConfigToDefaultAndMarkChanged();
     shellState.resumeState = STATE_WORKING;
     shellState.currentState = STATE_FLASH_WRITE_START;
-    firmwareJustUpdated = true;
+    stateMachine.firmwareJustUpdated = true;
     configState.updatesPending = false;
 }
 
 void startFade(double from, double to, AppState next) {
-    controllerTween.Start(EaseFamily::Exponential, EaseMode::Out, kFadeFrames, from, to, false, 0);
+    stateMachine.controllerTween.Start(EaseFamily::Exponential, EaseMode::Out, kFadeFrames, from, to, false,
+                                       0);
     shellState.currentState = next;
 }
 
 int stepFade(AppState whenDone) {
-    controllerFade = controllerTween.Next();
-    if (controllerTween.IsDone()) {
+    stateMachine.controllerFade = stateMachine.controllerTween.Next();
+    if (stateMachine.controllerTween.IsDone()) {
         shellState.currentState = whenDone;
     }
     return 0;
@@ -265,7 +262,7 @@ int widgetEvent(bool withWheel) {
     if (shellState.mouseButtons != 0) {
         return kUIEventHeld;
     }
-    int event = previousButtons != 0 ? kUIEventReleased : kUIEventNoButton;
+    int event = stateMachine.previousButtons != 0 ? kUIEventReleased : kUIEventNoButton;
     if (withWheel) {
         if (shellState.mouseWheel > 0) {
             event |= kUIEventWheelUp;
@@ -279,39 +276,39 @@ int widgetEvent(bool withWheel) {
 int finishInput(bool pressTakenNow) {
     applyPanelRequests();
     if (shellState.mouseButtons == 0) {
-        pressTaken = 0;
+        stateMachine.pressTaken = 0;
     } else if (pressTakenNow) {
-        pressTaken = 1;
+        stateMachine.pressTaken = 1;
     }
-    previousButtons = shellState.mouseButtons;
-    return shellState.exitRequested ? -1 : pressTaken;
+    stateMachine.previousButtons = shellState.mouseButtons;
+    return shellState.exitRequested ? -1 : stateMachine.pressTaken;
 }
 
 int stepStateMachine() {
     collectWriterOutcome();
-    if (menuCloseLatch) {
+    if (stateMachine.menuCloseLatch) {
         if (shellState.mouseButtons != 0) {
             return 1;
         }
-        menuCloseLatch = false;
+        stateMachine.menuCloseLatch = false;
     }
-    if (menuOpen) {
+    if (slotMenu.menuOpen) {
         menuInput(shellState.mouseX, shellState.mouseY, shellState.mouseButtons);
-        if (!menuOpen) {
-            menuCloseLatch = true;
+        if (!slotMenu.menuOpen) {
+            stateMachine.menuCloseLatch = true;
         }
         return 1;
     }
     switch (shellState.currentState.load()) {
     case STATE_WAITING:
-        controllerFade = 1.0;
+        stateMachine.controllerFade = 1.0;
         return waitingInput();
     case STATE_CONTROLLER_TWEEN_IN:
         return stepFade(STATE_WORKING);
     case STATE_CONTROLLER_TWEEN_OUT:
         return stepFade(STATE_WAITING);
     case STATE_WORKING:
-        controllerFade = 0.0;
+        stateMachine.controllerFade = 0.0;
         return workingInput();
     case STATE_EDITING_APP:
         return editingInput();
@@ -402,7 +399,7 @@ void controllerArrived() {
     if (IsUpgradeState(shellState.currentState)) {
         return;
     }
-    commandPanel->SetState(true, true);
+    editorState.commandPanel->SetState(true, true);
     configState.updatesPending = false;
     startFade(1.0, 0.0, STATE_CONTROLLER_TWEEN_IN);
 }
@@ -418,7 +415,7 @@ void controllerLeft() {
     // A panel left open is abandoned with its edits; it is neither drawn nor fed again.
     abandonEditor();
     closeSlotMenu();
-    commandPanel->SetState(false, true);
+    editorState.commandPanel->SetState(false, true);
     if (configState.updatesPending) {
         platform::CurrentDesktop().ShowError(kUpdatesLostMessage);
         core::LogLine("%s", kUpdatesLostMessage);
@@ -442,12 +439,7 @@ void drawStateOverlay() {
 void ResetStateMachine() {
     shellState.currentState = STATE_WAITING;
     shellState.exitRequested = false;
-    controllerFade = 1.0;
-    controllerTween = Tween{};
-    pressTaken = 0;
-    previousButtons = 0;
-    menuCloseLatch = false;
-    firmwareJustUpdated = false;
+    stateMachine = StateMachineState{};
     controllerLeftDuringUpgrade = false;
     writerOutcomePending = false;
     upgradeErrorWidth = MeasuredText{};

@@ -55,17 +55,20 @@ extern ShellState shellState;
 // What the workers report, drawn by the progress screen once a frame. The workers get it when they start.
 extern WorkerReport workerReport;
 
-// 1.0: main screen hidden, 0.0: fully shown.
-extern double controllerFade;
-extern Tween controllerTween;
-// Whether a widget or the screen took the current press.
-extern int pressTaken;
-// shellState.mouseButtons of the previous call of an input handler.
-extern int previousButtons;
-// Swallows the rest of the press that closed the slot menu.
-extern bool menuCloseLatch;
-// The full write after an upgrade ends with the "updated" message.
-extern bool firmwareJustUpdated;
+struct StateMachineState {
+    // 1.0: main screen hidden, 0.0: fully shown.
+    double controllerFade = 1.0;
+    Tween controllerTween;
+    // Whether a widget or the screen took the current press.
+    int pressTaken = 0;
+    // shellState.mouseButtons of the previous call of an input handler.
+    int previousButtons = 0;
+    // Swallows the rest of the press that closed the slot menu.
+    bool menuCloseLatch = false;
+    // The full write after an upgrade ends with the "updated" message.
+    bool firmwareJustUpdated = false;
+};
+extern StateMachineState stateMachine;
 
 inline constexpr const char* kUpdatedMessage = "Your controller had been updated to the latest version.\n \n";
 inline constexpr const char* kUpdatesLostMessage = "WARNING : CONTROLLER UPDATES LOST!";

@@ -12,24 +12,20 @@ namespace editors {
 extern const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors;
 }
 
-std::unique_ptr<UIPanel> windowPanel;
-std::unique_ptr<UIPanel> commandPanel;
-std::unique_ptr<UIPanel> editorPanel;
-
-int editSlot = 0;
-editors::FeatureId editFeature = editors::FEATURE_COMBO_SEQUENCES;
-std::array<UISlider*, kMaxEditorSliders> editorSliders = {};
-std::array<UICheck*, kMaxEditorChecks> editorChecks = {};
-UIList* editorList = nullptr;
+EditorState editorState;
 
 namespace {
 
-std::array<FeatureEditor, editors::kFeatureCount> editorTable = editors::kBuiltinEditors;
-ShellServices shell;
-// Whether a widget took the press that is going on; clear when a panel opens.
-bool editorPressTaken = false;
-// What the buttons asked for since the shell last took the requests.
-PanelRequests pendingRequests;
+// The framework's own state.
+struct Framework {
+    std::array<FeatureEditor, editors::kFeatureCount> editorTable = editors::kBuiltinEditors;
+    ShellServices shell;
+    // Whether a widget took the press that is going on; clear when a panel opens.
+    bool editorPressTaken = false;
+    // What the buttons asked for since the shell last took the requests.
+    PanelRequests pendingRequests;
+};
+Framework framework;
 
 struct ButtonLayout {
     int id;
@@ -75,30 +71,30 @@ void addButton(UIPanel& panel, const ButtonLayout& layout, UICallback callback, 
 }
 
 void clearWidgetReferences() {
-    editorSliders.fill(nullptr);
-    editorChecks.fill(nullptr);
-    editorList = nullptr;
+    editorState.editorSliders.fill(nullptr);
+    editorState.editorChecks.fill(nullptr);
+    editorState.editorList = nullptr;
 }
 
 void setCommandPanel(bool enabled) {
-    if (commandPanel) {
-        commandPanel->SetState(enabled, true);
+    if (editorState.commandPanel) {
+        editorState.commandPanel->SetState(enabled, true);
     }
 }
 
 void closeEditorPanel() {
-    editorPanel.reset();
+    editorState.editorPanel.reset();
     clearWidgetReferences();
 }
 
 } // namespace
 
 FeatureEditor& featureEditor(editors::FeatureId feature) {
-    return editorTable[feature];
+    return framework.editorTable[feature];
 }
 
 void setShellServices(const ShellServices& services) {
-    shell = services;
+    framework.shell = services;
 }
 
 void addWindowButtons(UIPanel& panel) {
@@ -114,7 +110,7 @@ void addCommandButtons(UIPanel& panel) {
 }
 
 bool openEditor(int slot) {
-    editSlot = slot;
+    editorState.editSlot = slot;
     const int code = SlotFeatureCode(slot);
     setCommandPanel(false);
     if (!editors::IsFeatureCode(code)) {
@@ -123,11 +119,11 @@ bool openEditor(int slot) {
         setCommandPanel(true);
         return false;
     }
-    pendingRequests.editor = EditorOutcome::StillOpen;
-    editFeature = static_cast<editors::FeatureId>(code - editors::kFirstFeatureCode);
-    editorPressTaken = false;
+    framework.pendingRequests.editor = EditorOutcome::StillOpen;
+    editorState.editFeature = static_cast<editors::FeatureId>(code - editors::kFirstFeatureCode);
+    framework.editorPressTaken = false;
     closeEditorPanel();
-    const FeatureEditor& editor = editorTable[editFeature];
+    const FeatureEditor& editor = framework.editorTable[editorState.editFeature];
     if (editor.build) {
         editor.build(slot);
     } else {
@@ -137,53 +133,53 @@ bool openEditor(int slot) {
 }
 
 void buildStandardPanel() {
-    editorPanel = std::make_unique<UIPanel>(0, 0);
-    addButton(*editorPanel, kOkButton, onEditorButton, 0);
-    addButton(*editorPanel, kCancelButton, onEditorButton, 1);
+    editorState.editorPanel = std::make_unique<UIPanel>(0, 0);
+    addButton(*editorState.editorPanel, kOkButton, onEditorButton, 0);
+    addButton(*editorState.editorPanel, kCancelButton, onEditorButton, 1);
 }
 
 bool editorInput(int event, int x, int y, int buttons, bool windowTook) {
-    const bool panelTook = editorPanel && editorPanel->Dispatch(event, x, y);
+    const bool panelTook = editorState.editorPanel && editorState.editorPanel->Dispatch(event, x, y);
     if (event == kUIEventHeld) {
-        editorPressTaken = editorPressTaken || windowTook || panelTook;
+        framework.editorPressTaken = framework.editorPressTaken || windowTook || panelTook;
     } else {
-        editorPressTaken = false;
+        framework.editorPressTaken = false;
     }
-    if (pendingRequests.editor != EditorOutcome::StillOpen) {
+    if (framework.pendingRequests.editor != EditorOutcome::StillOpen) {
         closeEditorPanel();
-        return editorPressTaken;
+        return framework.editorPressTaken;
     }
-    const FeatureEditor& editor = editorTable[editFeature];
-    if (!editorPressTaken && editor.extraInput) {
+    const FeatureEditor& editor = framework.editorTable[editorState.editFeature];
+    if (!framework.editorPressTaken && editor.extraInput) {
         editor.extraInput(buttons, x, y);
     }
-    return editorPressTaken;
+    return framework.editorPressTaken;
 }
 
 void drawEditor() {
-    if (!editorPanel) {
+    if (!editorState.editorPanel) {
         return;
     }
     DrawFrame(3, 10, 252, 460, 280, 255);
-    DrawSprite(editors::Feature(editFeature).titleSprite, 28, 270, 255);
-    if (const FeatureEditor& editor = editorTable[editFeature]; editor.draw) {
+    DrawSprite(editors::Feature(editorState.editFeature).titleSprite, 28, 270, 255);
+    if (const FeatureEditor& editor = framework.editorTable[editorState.editFeature]; editor.draw) {
         editor.draw();
     }
-    editorPanel->DrawAll(255);
+    editorState.editorPanel->DrawAll(255);
 }
 
 void onEditorButton(UIBase*, int, int userValue) {
     if (userValue == 0) {
-        if (const FeatureEditor& editor = editorTable[editFeature]; editor.commit) {
-            editor.commit(editSlot);
+        if (const FeatureEditor& editor = framework.editorTable[editorState.editFeature]; editor.commit) {
+            editor.commit(editorState.editSlot);
         }
         configState.updatesPending = true;
     }
     setCommandPanel(true);
-    if (shell.editorClosed) {
-        shell.editorClosed();
+    if (framework.shell.editorClosed) {
+        framework.shell.editorClosed();
     }
-    pendingRequests.editor = userValue == 0 ? EditorOutcome::ClosedOk : EditorOutcome::ClosedCancel;
+    framework.pendingRequests.editor = userValue == 0 ? EditorOutcome::ClosedOk : EditorOutcome::ClosedCancel;
 }
 
 void onCommandButton(UIBase* widget, int, int userValue) {
@@ -202,15 +198,16 @@ void onCommandButton(UIBase* widget, int, int userValue) {
 
 void startControllerWrite() {
     configState.updatesPending = false;
-    pendingRequests.write = configState.featureDataChanged ? WriteRequest::Full : WriteRequest::Quick;
+    framework.pendingRequests.write =
+        configState.featureDataChanged ? WriteRequest::Full : WriteRequest::Quick;
 }
 
 PanelRequests takePanelRequests() {
-    const PanelRequests requests = pendingRequests;
-    pendingRequests.write = WriteRequest::None;
-    pendingRequests.exit = false;
+    const PanelRequests requests = framework.pendingRequests;
+    framework.pendingRequests.write = WriteRequest::None;
+    framework.pendingRequests.exit = false;
     if (requests.editor != EditorOutcome::StillOpen) {
-        pendingRequests.editor = EditorOutcome::StillOpen;
+        framework.pendingRequests.editor = EditorOutcome::StillOpen;
     }
     return requests;
 }
@@ -221,21 +218,21 @@ void onWindowButton(UIBase* widget, int, int userValue) {
     }
     switch (widget->id) {
     case kCloseButtonId:
-        if (shell.confirmExit && shell.confirmExit()) {
-            pendingRequests.exit = true;
+        if (framework.shell.confirmExit && framework.shell.confirmExit()) {
+            framework.pendingRequests.exit = true;
         }
         break;
     case kMinimiseButtonId:
         platform::CurrentDesktop().MinimiseWindow();
         break;
     case kSupportButtonId:
-        if (shell.openSupportPage) {
-            shell.openSupportPage();
+        if (framework.shell.openSupportPage) {
+            framework.shell.openSupportPage();
         }
         break;
     case kAboutButtonId:
-        if (shell.showAboutBox) {
-            shell.showAboutBox();
+        if (framework.shell.showAboutBox) {
+            framework.shell.showAboutBox();
         }
         break;
     default:
@@ -244,23 +241,20 @@ void onWindowButton(UIBase* widget, int, int userValue) {
 }
 
 void abandonEditor() {
-    if (!editorPanel) {
+    if (!editorState.editorPanel) {
         return;
     }
     closeEditorPanel();
     setCommandPanel(true);
-    if (shell.editorClosed) {
-        shell.editorClosed();
+    if (framework.shell.editorClosed) {
+        framework.shell.editorClosed();
     }
 }
 
 void ResetEditorFramework() {
     closeEditorPanel();
-    editorTable = editors::kBuiltinEditors;
-    editSlot = 0;
-    editFeature = editors::FEATURE_COMBO_SEQUENCES;
-    editorPressTaken = false;
-    pendingRequests = PanelRequests{};
+    framework = Framework{};
+    editorState = EditorState{};
 }
 
 namespace {

@@ -37,19 +37,23 @@ struct ShellServices {
 };
 void setShellServices(const ShellServices& services);
 
-// The two panels of the main screen, for the whole run, and the editing panel while one is open.
-extern std::unique_ptr<UIPanel> windowPanel;
-extern std::unique_ptr<UIPanel> commandPanel;
-extern std::unique_ptr<UIPanel> editorPanel;
-
-// The editing context.
-extern int editSlot;
-extern editors::FeatureId editFeature;
 inline constexpr int kMaxEditorSliders = 4;
 inline constexpr int kMaxEditorChecks = 12;
-extern std::array<UISlider*, kMaxEditorSliders> editorSliders;
-extern std::array<UICheck*, kMaxEditorChecks> editorChecks;
-extern UIList* editorList;
+
+struct EditorState {
+    // The two panels of the main screen, for the whole run, and the editing panel while one is open.
+    std::unique_ptr<UIPanel> windowPanel;
+    std::unique_ptr<UIPanel> commandPanel;
+    std::unique_ptr<UIPanel> editorPanel;
+
+    // The editing context.
+    int editSlot = 0;
+    editors::FeatureId editFeature = editors::FEATURE_COMBO_SEQUENCES;
+    std::array<UISlider*, kMaxEditorSliders> editorSliders = {};
+    std::array<UICheck*, kMaxEditorChecks> editorChecks = {};
+    UIList* editorList = nullptr;
+};
+extern EditorState editorState;
 
 inline constexpr int kOkButtonId = 0;
 inline constexpr int kCancelButtonId = 1;

@@ -275,6 +275,6 @@ TEST(FrameFunction, WaitingScreenPicture) {
     EXPECT_EQ(shell.Pixel(2, 300), 0xFF000000u);
     EXPECT_EQ(shell.Pixel(1023, 599), 0xFF000000u);
     EXPECT_EQ(shell.Pixel(1023, 300), 0xFF000000u);
-    EXPECT_EQ(controllerFade, 1.0);
+    EXPECT_EQ(stateMachine.controllerFade, 1.0);
     shell.SavePicture("waiting-screen");
 }

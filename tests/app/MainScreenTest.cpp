@@ -54,8 +54,8 @@ TEST(MainScreen, HeldPressOnASlotThatCannotBeEditedShowsTheMessageOncePerPress) 
         EXPECT_EQ(shell.desktop.Count("Unknown app type"), press);
         EXPECT_EQ(shell.desktop.Messages().back().kind, platform::MessageKind::Plain);
         EXPECT_EQ(shellState.currentState, STATE_WORKING);
-        EXPECT_FALSE(editorPanel);
-        EXPECT_TRUE(commandPanel->enabled);
+        EXPECT_FALSE(editorState.editorPanel);
+        EXPECT_TRUE(editorState.commandPanel->enabled);
     }
 }
 
@@ -71,12 +71,12 @@ TEST(MainScreen, InformationPanelKeepsTheLastCellAndShowsSlotHelpOnlyOnTheSlot) 
     EXPECT_NEAR(headingRightEdge(shell), howToUse, 4);
     shell.PointerAt(kBetweenPaletteAndPreview.x, kBetweenPaletteAndPreview.y);
     shell.Frame();
-    EXPECT_EQ(hoverIndex, -1);
-    EXPECT_EQ(infoIndex, editors::FEATURE_LOW_RECOIL);
+    EXPECT_EQ(mainScreen.hoverIndex, -1);
+    EXPECT_EQ(mainScreen.infoIndex, editors::FEATURE_LOW_RECOIL);
     EXPECT_NEAR(headingRightEdge(shell), howToUse, 4);
     shell.PointerAt(slotCentre(1).x, slotCentre(1).y);
     shell.Frame();
-    EXPECT_EQ(infoIndex, -1);
+    EXPECT_EQ(mainScreen.infoIndex, -1);
     EXPECT_NEAR(headingRightEdge(shell), changeSettings, 4);
     shell.PointerAt(kBetweenPaletteAndPreview.x, kBetweenPaletteAndPreview.y);
     shell.Frame();
@@ -103,16 +103,16 @@ TEST(MainScreen, RightAndBothButtonPresses) {
         shell.PointerAt(c.at.x, c.at.y);
         shell.Buttons(c.left, true);
         shell.Frames(3);
-        EXPECT_FALSE(featureDrag);
+        EXPECT_FALSE(mainScreen.featureDrag);
         shell.Buttons(false, false);
         shell.Frame();
-        EXPECT_EQ(menuOpen, c.menuOpens);
+        EXPECT_EQ(slotMenu.menuOpen, c.menuOpens);
         if (c.menuOpens) {
-            EXPECT_EQ(menuSlot, 1);
+            EXPECT_EQ(slotMenu.menuSlot, 1);
         }
         EXPECT_EQ(shellState.currentState, STATE_WORKING);
-        EXPECT_FALSE(editorPanel);
-        EXPECT_FALSE(featureDrag);
+        EXPECT_FALSE(editorState.editorPanel);
+        EXPECT_FALSE(mainScreen.featureDrag);
         EXPECT_EQ(configState.controllerConfig, before);
         EXPECT_TRUE(shell.desktop.Messages().empty());
         closeSlotMenu();

@@ -50,14 +50,15 @@ TEST(StateMachine, PlugDuringTheFadeOutRestartsTheFadeInFromHidden) {
     shell.Unplug();
     shell.Frames(10);
     ASSERT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_OUT);
-    ASSERT_LT(controllerFade, 1.0);
+    ASSERT_LT(stateMachine.controllerFade, 1.0);
     shell.Plug();
     shell.Frame();
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
-    EXPECT_EQ(controllerTween.start, 1.0);
-    EXPECT_EQ(controllerTween.step, 1);
-    EXPECT_DOUBLE_EQ(controllerFade,
-                     controllerTween.start + controllerTween.change * (1 - std::pow(2.0, -1.0 / 3)));
+    EXPECT_EQ(stateMachine.controllerTween.start, 1.0);
+    EXPECT_EQ(stateMachine.controllerTween.step, 1);
+    EXPECT_DOUBLE_EQ(stateMachine.controllerFade,
+                     stateMachine.controllerTween.start +
+                         stateMachine.controllerTween.change * (1 - std::pow(2.0, -1.0 / 3)));
 }
 
 TEST(StateMachine, ProgressBarFromEmptyToFull) {

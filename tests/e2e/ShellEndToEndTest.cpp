@@ -50,7 +50,7 @@ TEST(EndToEnd, ConnectPromptThenPlugFadesInWithTheDefaultSlots) {
     Shell shell(setup);
     shell.Frames(3);
     EXPECT_EQ(shellState.currentState, STATE_WAITING);
-    EXPECT_EQ(controllerFade, 1.0);
+    EXPECT_EQ(stateMachine.controllerFade, 1.0);
     shell.SavePicture("e2e-waiting");
 
     shell.Plug();
@@ -59,10 +59,10 @@ TEST(EndToEnd, ConnectPromptThenPlugFadesInWithTheDefaultSlots) {
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     shell.Frames(kFadeFrames - 2);
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
-    EXPECT_GT(controllerFade, 0.0);
+    EXPECT_GT(stateMachine.controllerFade, 0.0);
     shell.Frame();
     EXPECT_EQ(shellState.currentState, STATE_WORKING);
-    EXPECT_EQ(controllerFade, 0.0);
+    EXPECT_EQ(stateMachine.controllerFade, 0.0);
     const int expectedCodes[4] = {201, 204, 202, 203};
     for (int slot = 0; slot < 4; ++slot) {
         EXPECT_EQ(SlotFeatureCode(slot), expectedCodes[slot]);
@@ -81,7 +81,7 @@ TEST(EndToEnd, DraggingFeaturesOntoSlots) {
         shell.PointerAt(from.x, from.y);
         shell.Buttons(true, false);
         shell.Frame();
-        EXPECT_TRUE(featureDrag);
+        EXPECT_TRUE(mainScreen.featureDrag);
         shell.PointerAt(slotCentre(slot).x, slotCentre(slot).y);
         shell.Frame();
         if (slot == 3) {
@@ -89,7 +89,7 @@ TEST(EndToEnd, DraggingFeaturesOntoSlots) {
         }
         shell.Buttons(false, false);
         shell.Frame();
-        EXPECT_FALSE(featureDrag);
+        EXPECT_FALSE(mainScreen.featureDrag);
         EXPECT_EQ(SlotFeatureCode(slot), featureCode(editors::FEATURE_RAPID_FIRE));
         EXPECT_EQ(SlotActivation(slot), 0x10); // mode 0, reverse-Y bits cleared, bit 4 set
         EXPECT_EQ(SlotIconColour(slot), 0u);
@@ -130,10 +130,11 @@ TEST(EndToEnd, SlotMenusDisableWhatTheFeatureCannotDo) {
     Attached attached;
     Shell& shell = attached.shell;
     shell.RightPress(slotCentre(1).x, slotCentre(1).y); // Button Remapping
-    ASSERT_TRUE(menuOpen);
-    EXPECT_STREQ(menuItems[0].text, "Button Remapping");
-    const MenuItemType remapTypes[] = {menuItems[4].type, menuItems[5].type, menuItems[7].type,
-                                       menuItems[8].type, menuItems[10].type};
+    ASSERT_TRUE(slotMenu.menuOpen);
+    EXPECT_STREQ(slotMenu.menuItems[0].text, "Button Remapping");
+    const MenuItemType remapTypes[] = {slotMenu.menuItems[4].type, slotMenu.menuItems[5].type,
+                                       slotMenu.menuItems[7].type, slotMenu.menuItems[8].type,
+                                       slotMenu.menuItems[10].type};
     EXPECT_EQ(remapTypes[0], MENU_COMMAND);
     EXPECT_EQ(remapTypes[1], MENU_DISABLED);
     EXPECT_EQ(remapTypes[2], MENU_COMMAND);
@@ -141,21 +142,21 @@ TEST(EndToEnd, SlotMenusDisableWhatTheFeatureCannotDo) {
     EXPECT_EQ(remapTypes[4], MENU_COMMAND);
     // A click on a grey item keeps the menu open; one beside the menu closes it without an action.
     const std::uint8_t activation = SlotActivation(1);
-    shell.Click(menuX + 30, menuRowTop(5) + 5);
-    EXPECT_TRUE(menuOpen);
+    shell.Click(slotMenu.menuX + 30, menuRowTop(5) + 5);
+    EXPECT_TRUE(slotMenu.menuOpen);
     EXPECT_EQ(SlotActivation(1), activation);
-    shell.Click(menuX - 20, menuRowTop(5) + 5);
-    EXPECT_FALSE(menuOpen);
+    shell.Click(slotMenu.menuX - 20, menuRowTop(5) + 5);
+    EXPECT_FALSE(slotMenu.menuOpen);
 
     const CellPosition combos = paletteCentre(editors::FEATURE_COMBO_SEQUENCES);
     shell.Drag(combos.x, combos.y, slotCentre(2).x, slotCentre(2).y);
     shell.RightPress(slotCentre(2).x, slotCentre(2).y);
-    ASSERT_TRUE(menuOpen);
+    ASSERT_TRUE(slotMenu.menuOpen);
     for (int item : {4, 5, 7, 8}) {
-        EXPECT_EQ(menuItems[item].type, MENU_DISABLED) << item;
+        EXPECT_EQ(slotMenu.menuItems[item].type, MENU_DISABLED) << item;
     }
-    EXPECT_EQ(menuItems[2].type, MENU_COMMAND);
-    EXPECT_EQ(menuItems[10].type, MENU_COMMAND);
+    EXPECT_EQ(slotMenu.menuItems[2].type, MENU_COMMAND);
+    EXPECT_EQ(slotMenu.menuItems[10].type, MENU_COMMAND);
 }
 
 TEST(EndToEnd, ActivationModesKeepTheOtherBits) {
@@ -163,7 +164,7 @@ TEST(EndToEnd, ActivationModesKeepTheOtherBits) {
     Shell& shell = attached.shell;
     SetSlotActivation(0, 0x73);
     chooseMenuItem(shell, 0, 8); // "Hold F2 to activate feature"
-    EXPECT_FALSE(menuOpen);
+    EXPECT_FALSE(slotMenu.menuOpen);
     EXPECT_EQ(SlotActivation(0), 0x75);
     chooseMenuItem(shell, 0, 2); // "Not active"
     EXPECT_EQ(SlotActivation(0), 0x70);
@@ -175,27 +176,27 @@ TEST(EndToEnd, MenuNearTheCornerAndThePickerNearTheRightEdge) {
     Attached attached;
     Shell& shell = attached.shell;
     // A slot square moved to the corner shows where the menu would go there.
-    slotHitSquares[3] = {960, 540, 54, 54};
+    mainScreen.slotHitSquares[3] = {960, 540, 54, 54};
     ASSERT_TRUE(openSlotMenu(1000, 590));
-    EXPECT_EQ(menuX + menuWidth, 1019);
-    EXPECT_EQ(menuY + menuHeight, 595);
+    EXPECT_EQ(slotMenu.menuX + slotMenu.menuWidth, 1019);
+    EXPECT_EQ(slotMenu.menuY + slotMenu.menuHeight, 595);
     closeSlotMenu();
     placeSlotHitSquares();
 
     shell.RightPress(slotCentre(1).x, slotCentre(1).y);
-    shell.PointerAt(menuX + 30, menuRowTop(12) + 5); // "Adjust icon color"
+    shell.PointerAt(slotMenu.menuX + 30, menuRowTop(12) + 5); // "Adjust icon color"
     shell.Frame();
-    ASSERT_TRUE(pickerOpen);
-    EXPECT_EQ(pickerX, 723);
-    EXPECT_EQ(pickerY, menuRowTop(12) - 4);
-    EXPECT_EQ(pickerHeight, 72);
+    ASSERT_TRUE(slotMenu.pickerOpen);
+    EXPECT_EQ(slotMenu.pickerX, 723);
+    EXPECT_EQ(slotMenu.pickerY, menuRowTop(12) - 4);
+    EXPECT_EQ(slotMenu.pickerHeight, 72);
     // Into the picker across the menu: it stays open; a swatch of the bottom row is picked.
-    shell.PointerAt(pickerX + 6 + 32 * 4 + 10, pickerY + 50);
+    shell.PointerAt(slotMenu.pickerX + 6 + 32 * 4 + 10, slotMenu.pickerY + 50);
     shell.Frame();
-    EXPECT_EQ(hoveredSwatch, 13);
+    EXPECT_EQ(slotMenu.hoveredSwatch, 13);
     shell.SavePicture("e2e-context-menu-picker");
-    shell.Click(pickerX + 6 + 32 * 4 + 10, pickerY + 50);
-    EXPECT_FALSE(menuOpen);
+    shell.Click(slotMenu.pickerX + 6 + 32 * 4 + 10, slotMenu.pickerY + 50);
+    EXPECT_FALSE(slotMenu.menuOpen);
     EXPECT_EQ(SlotIconColour(1), 13u);
     EXPECT_TRUE(configState.featureDataChanged);
     EXPECT_TRUE(configState.slotDataChanged[1]);
@@ -208,14 +209,15 @@ TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
     for (const bool leftOfTheMenu : {true, false}) {
         SCOPED_TRACE(leftOfTheMenu ? "left of the menu" : "right of the menu");
         shell.RightPress(slotCentre(0).x, slotCentre(0).y);
-        ASSERT_TRUE(menuOpen);
+        ASSERT_TRUE(slotMenu.menuOpen);
         const ConfigImage before = configState.controllerConfig;
         const auto window = shell.desktop.GetWindowRectangle();
         const std::size_t moves = shell.desktop.WindowMoves().size();
-        shell.PointerAt(leftOfTheMenu ? menuX - 20 : menuX + menuWidth + 20, menuY + 40);
+        shell.PointerAt(leftOfTheMenu ? slotMenu.menuX - 20 : slotMenu.menuX + slotMenu.menuWidth + 20,
+                        slotMenu.menuY + 40);
         shell.Buttons(true, false);
         shell.Frame();
-        EXPECT_FALSE(menuOpen);
+        EXPECT_FALSE(slotMenu.menuOpen);
         EXPECT_EQ(stepStateMachine(), 1);
         // Held over a palette cell, then in the top strip while the cursor moves.
         const CellPosition cell = paletteCentre(editors::FEATURE_RAPID_FIRE);
@@ -228,12 +230,12 @@ TEST(EndToEnd, ThePressThatClosesTheMenuReachesNothingUntilReleased) {
             shell.Frame();
             EXPECT_EQ(stepStateMachine(), 1);
         }
-        EXPECT_FALSE(featureDrag);
+        EXPECT_FALSE(mainScreen.featureDrag);
         EXPECT_EQ(shell.desktop.WindowMoves().size(), moves);
         shell.Buttons(false, false);
         shell.Frame();
-        EXPECT_FALSE(featureDrag);
-        EXPECT_FALSE(menuOpen);
+        EXPECT_FALSE(mainScreen.featureDrag);
+        EXPECT_FALSE(slotMenu.menuOpen);
         EXPECT_EQ(shellState.currentState, STATE_WORKING);
         EXPECT_EQ(configState.controllerConfig, before);
         EXPECT_EQ(shell.desktop.WindowMoves().size(), moves);
@@ -260,9 +262,9 @@ TEST(EndToEnd, FullUpdateAfterASwatchOrADrop) {
         Shell& shell = attached.shell;
         if (bySwatch) {
             shell.RightPress(slotCentre(0).x, slotCentre(0).y);
-            shell.PointerAt(menuX + 30, menuRowTop(12) + 5);
+            shell.PointerAt(slotMenu.menuX + 30, menuRowTop(12) + 5);
             shell.Frame();
-            shell.Click(pickerX + 6 + 10, pickerY + 10); // swatch 0
+            shell.Click(slotMenu.pickerX + 6 + 10, slotMenu.pickerY + 10); // swatch 0
         } else {
             const CellPosition from = paletteCentre(editors::FEATURE_AUTO_FIRE);
             shell.Drag(from.x, from.y, slotCentre(2).x, slotCentre(2).y);
@@ -313,13 +315,13 @@ TEST(EndToEnd, UnplugWhileEditingWithUpdatesPending) {
     shell.Drag(from.x, from.y, slotCentre(0).x, slotCentre(0).y);
     shell.Click(slotCentre(0).x, slotCentre(0).y);
     ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
-    ASSERT_TRUE(editorPanel);
+    ASSERT_TRUE(editorState.editorPanel);
     shell.Unplug();
     shell.Frame();
     EXPECT_EQ(shell.desktop.Count("WARNING : CONTROLLER UPDATES LOST!"), 1);
     EXPECT_TRUE(logged("WARNING : CONTROLLER UPDATES LOST!"));
     EXPECT_TRUE(configState.updatesPending);
-    EXPECT_FALSE(editorPanel);
+    EXPECT_FALSE(editorState.editorPanel);
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_OUT);
     shell.Frames(kFadeFrames);
     EXPECT_EQ(shellState.currentState, STATE_WAITING);

@@ -111,7 +111,7 @@ TEST(SlotMenuEndToEnd, ResetFeatureRestoresOnlyThatFeaturesBytes) {
         }
 
         chooseMenuItem(shell, s, kResetItem);
-        EXPECT_FALSE(menuOpen);
+        EXPECT_FALSE(slotMenu.menuOpen);
         EXPECT_EQ(configState.controllerConfig, expected);
         EXPECT_EQ(SlotIconColour(s), 0u);
         EXPECT_TRUE(configState.updatesPending);
@@ -176,7 +176,7 @@ TEST(SlotMenuEndToEnd, SaveLeavesPendingUpdatesAloneAndLoadSetsThemEvenWhenCance
         }
         configState.updatesPending = c.pendingBefore;
         chooseMenuItem(shell, 0, c.item);
-        EXPECT_FALSE(menuOpen);
+        EXPECT_FALSE(slotMenu.menuOpen);
         EXPECT_EQ(configState.updatesPending, c.pendingAfter);
         EXPECT_TRUE(shell.desktop.Messages().empty());
     }

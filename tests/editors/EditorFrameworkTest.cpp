@@ -52,7 +52,7 @@ protected:
         ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
     }
 
-    bool CommandPanelEnabled() { return commandPanel->FirstChild()->enabled; }
+    bool CommandPanelEnabled() { return editorState.commandPanel->FirstChild()->enabled; }
 
     harness::Shell shell;
 };
@@ -62,14 +62,14 @@ protected:
 TEST_F(EditorFramework, OpeningBuildsThePanelAndDisablesTheCommandButtons) {
     OpenRapidFire();
     EXPECT_EQ(calls.builtFor, kRapidFireSlot);
-    EXPECT_EQ(editSlot, kRapidFireSlot);
-    EXPECT_EQ(editFeature, editors::FEATURE_RAPID_FIRE);
-    ASSERT_TRUE(editorPanel);
+    EXPECT_EQ(editorState.editSlot, kRapidFireSlot);
+    EXPECT_EQ(editorState.editFeature, editors::FEATURE_RAPID_FIRE);
+    ASSERT_TRUE(editorState.editorPanel);
     EXPECT_FALSE(CommandPanelEnabled());
     shell.Frame();
     EXPECT_GT(calls.draws, 0);
     // The highlighted slot stays highlighted under the panel.
-    EXPECT_EQ(hoverIndex, kSlotHoverBase + kRapidFireSlot);
+    EXPECT_EQ(mainScreen.hoverIndex, kSlotHoverBase + kRapidFireSlot);
 }
 
 TEST_F(EditorFramework, ExtraInputRunsOnlyWhileNoWidgetHasThePress) {
@@ -104,10 +104,10 @@ TEST_F(EditorFramework, OkCommitsAndCancelLeavesTheImageAlone) {
     EXPECT_EQ(calls.committedFor, -1);
     EXPECT_EQ(configState.controllerConfig, before);
     EXPECT_FALSE(configState.updatesPending);
-    EXPECT_FALSE(editorPanel);
+    EXPECT_FALSE(editorState.editorPanel);
     EXPECT_TRUE(CommandPanelEnabled());
-    EXPECT_EQ(hoverIndex, -1);
-    EXPECT_EQ(infoIndex, -1);
+    EXPECT_EQ(mainScreen.hoverIndex, -1);
+    EXPECT_EQ(mainScreen.infoIndex, -1);
 
     OpenRapidFire();
     shell.Click(405, 507); // OK
@@ -116,16 +116,16 @@ TEST_F(EditorFramework, OkCommitsAndCancelLeavesTheImageAlone) {
     EXPECT_EQ(configState.controllerConfig[kEditedByte], 42);
     EXPECT_TRUE(configState.updatesPending);
     EXPECT_FALSE(configState.featureDataChanged); // a simple editor's OK leaves the next write a quick write
-    EXPECT_FALSE(editorPanel);
+    EXPECT_FALSE(editorState.editorPanel);
 }
 
 TEST_F(EditorFramework, AFeatureWithoutItsEditorYetOpensTheStandardPanel) {
     const CellPosition cell = kSlotCells[0]; // Sniper Mode
     shell.Click(cell.x + 27, cell.y + 27);
     ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
-    ASSERT_TRUE(editorPanel);
+    ASSERT_TRUE(editorState.editorPanel);
     int children = 0;
-    for (UIBase* child = editorPanel->FirstChild(); child; child = child->next.get()) {
+    for (UIBase* child = editorState.editorPanel->FirstChild(); child; child = child->next.get()) {
         ++children;
     }
     EXPECT_EQ(children, 2);
@@ -143,7 +143,7 @@ TEST_F(EditorFramework, UnknownFeatureCodeGoesBackToWork) {
     EXPECT_EQ(messages[0].kind, platform::MessageKind::Plain);
     EXPECT_EQ(messages[0].text, "Unknown app type");
     EXPECT_EQ(shellState.currentState, STATE_WORKING);
-    EXPECT_FALSE(editorPanel);
+    EXPECT_FALSE(editorState.editorPanel);
     EXPECT_TRUE(CommandPanelEnabled());
     shell.Frame(); // the preview draws the slot without an icon
 }

@@ -34,9 +34,9 @@ inline int featureCode(editors::FeatureId feature) {
 // The top of a menu item's row, as drawn.
 inline int menuRowTop(int item) {
     const int lineHeight = static_cast<int>(editors::smallFont->GetHeight());
-    int top = menuY + 5;
+    int top = slotMenu.menuY + 5;
     for (int k = 0; k < item; ++k) {
-        top += menuItems[k].type == MENU_SEPARATOR ? 16 : lineHeight;
+        top += slotMenu.menuItems[k].type == MENU_SEPARATOR ? 16 : lineHeight;
     }
     return top;
 }
@@ -52,10 +52,10 @@ struct Attached {
 // Opens the slot's menu with a right press and clicks the item.
 inline void chooseMenuItem(Shell& shell, int slot, int item) {
     shell.RightPress(slotCentre(slot).x, slotCentre(slot).y);
-    ASSERT_TRUE(menuOpen);
-    shell.PointerAt(menuX + 30, menuRowTop(item) + 5);
+    ASSERT_TRUE(slotMenu.menuOpen);
+    shell.PointerAt(slotMenu.menuX + 30, menuRowTop(item) + 5);
     shell.Frame();
-    shell.Click(menuX + 30, menuRowTop(item) + 5);
+    shell.Click(slotMenu.menuX + 30, menuRowTop(item) + 5);
 }
 
 inline bool logged(const std::string& text) {
