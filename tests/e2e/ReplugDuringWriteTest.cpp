@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ShellHarness.h"
 #include "ShellSteps.h"
 #include "app/StateMachine.h"
+#include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
 #include "controller/FullUpdate.h"
 #include "controller/ScreenPictures.h"
@@ -29,6 +31,23 @@ std::vector<std::uint8_t> sealedCopyOfMemory() {
     return {image.begin(), image.end()};
 }
 
+// Three combos chosen as the combo editor leaves them: sequences and names inside a library that lives for
+// the whole run.
+void ChooseCombos() {
+    static const std::vector<std::uint8_t> sequences[3] = {std::vector<std::uint8_t>(120, 0x11),
+                                                           std::vector<std::uint8_t>(64, 0x22),
+                                                           std::vector<std::uint8_t>(300, 0x33)};
+    static const char* const names[3] = {"Hadouken", "Shoryuken", "Tatsumaki"};
+    for (int i = 0; i < 3; ++i) {
+        comboSelection.selectedIds[i] = static_cast<std::uint32_t>(100 + i);
+        comboSelection.selectedLengths[i] = static_cast<std::uint32_t>(sequences[i].size());
+        comboSelection.selectedData[i] = sequences[i].data();
+        comboSelection.selectedNames[i] = names[i];
+        comboSelection.selectedGameNames[i] = "Street Brawler II";
+    }
+    comboSelection.selectedCount = comboSelection.activeCount = 3;
+}
+
 bool ValidImage(std::vector<std::uint8_t> bytes, int version) {
     ConfigImage image{};
     std::copy(bytes.begin(), bytes.end(), image.begin());
@@ -38,15 +57,16 @@ bool ValidImage(std::vector<std::uint8_t> bytes, int version) {
 } // namespace
 
 TEST(ReplugDuringWrite, TheWriterNeverSharesWhatTheReturningControllerRewrites) {
-    // Requests after the write button (the update sends about 2800): the image's erase and its writes, the
-    // slot pictures, the combo block and names, near the end, and one the update never reaches.
-    for (const int removalAt : {1, 2, 60, 200, 1300, 2000, 2700, 100000}) {
+    // Requests after the write button (the update sends about 6700): the image's erase and its writes, the
+    // slot pictures, the combo block, each combo name, near the end, and one the update never reaches.
+    for (const int removalAt : {1, 2, 60, 200, 1300, 2500, 3200, 4500, 5800, 6600, 100000}) {
         SCOPED_TRACE(removalAt);
         Attached attached;
         Shell& shell = attached.shell;
         const std::vector<std::uint8_t> before = shell.controller().Flash(kConfigFlashOffset, kConfigSize);
         const CellPosition combos = paletteCentre(editors::FEATURE_COMBO_SEQUENCES);
         shell.Drag(combos.x, combos.y, slotCentre(1).x, slotCentre(1).y);
+        ChooseCombos();
         const CellPosition autoFire = paletteCentre(editors::FEATURE_AUTO_FIRE);
         shell.Drag(autoFire.x, autoFire.y, slotCentre(2).x, slotCentre(2).y);
         ASSERT_TRUE(configState.featureDataChanged);
