@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libhidapi-dev libudev-dev libcurl4-openssl-dev libpugixml-dev
     libcairo2-dev libfreetype-dev fonts-open-sans
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb zenity
+    xvfb zenity xdg-utils desktop-file-utils appstream
 )
 
 missing=()

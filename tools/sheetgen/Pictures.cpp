@@ -438,6 +438,31 @@ void DrawUpdateNotice(cairo_t* context, const SpriteArt& art, int width, int hei
                              Rgb(0xC9CED4), Align::Centre);
 }
 
+void DrawEmblem(cairo_t* context, double left, double top, double size, bool light) {
+    // Proportions are those of the logo's own 33-pixel emblem, so the logo stays what it was.
+    const double unit = size / 33.0;
+    RoundedRectanglePath(context, left, top + unit, size, size, 8 * unit);
+    SetColour(context, Rgb(0x000000, light ? 0.2 : 0.5));
+    cairo_fill(context);
+    RoundedRectanglePath(context, left, top, size, size, 8 * unit);
+    SetVerticalGradient(context, top, top + size, Rgb(0x26C434), Rgb(0x006E00));
+    cairo_fill_preserve(context);
+    SetPen(context, unit, Rgb(0x003A00));
+    cairo_stroke(context);
+    const double padCx = left + size / 2, padWidth = size - 9 * unit;
+    ControllerBodyPath(context,
+                       LayoutController(padCx, top + (size - padWidth * kNaturalAspect) / 2 + unit, padWidth));
+    SetColour(context, kWhiteInk);
+    cairo_fill(context);
+    Disc(context, padCx - padWidth * 0.27, top + size / 2 - unit, 2.2 * unit);
+    Disc(context, padCx + padWidth * 0.27, top + size / 2 - unit, 2.2 * unit);
+    SetColour(context, Rgb(0x0A7A12));
+    cairo_fill(context);
+    Disc(context, left + size - 3 * unit, top + 3 * unit, 3.5 * unit);
+    SetColour(context, kGoldInk);
+    cairo_fill(context);
+}
+
 void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
     const bool light = art.parameter == 1;
     if (light) {
@@ -445,28 +470,8 @@ void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
         SetVerticalGradient(context, 0, height, Rgb(0xF4F5F7), Rgb(0xD4D8DD));
         cairo_fill(context);
     }
-    // Emblem: a green badge holding a small white gamepad, with a gold spark at its corner.
-    const double badgeSize = height - 6, badgeX = light ? 4 : 2, badgeY = 3;
-    RoundedRectanglePath(context, badgeX, badgeY + 1, badgeSize, badgeSize, 8);
-    SetColour(context, Rgb(0x000000, light ? 0.2 : 0.5));
-    cairo_fill(context);
-    RoundedRectanglePath(context, badgeX, badgeY, badgeSize, badgeSize, 8);
-    SetVerticalGradient(context, badgeY, badgeY + badgeSize, Rgb(0x26C434), Rgb(0x006E00));
-    cairo_fill_preserve(context);
-    SetPen(context, 1.0, Rgb(0x003A00));
-    cairo_stroke(context);
-    const double padCx = badgeX + badgeSize / 2, padWidth = badgeSize - 9;
-    ControllerBodyPath(
-        context, LayoutController(padCx, badgeY + (badgeSize - padWidth * kNaturalAspect) / 2 + 1, padWidth));
-    SetColour(context, kWhiteInk);
-    cairo_fill(context);
-    Disc(context, padCx - padWidth * 0.27, badgeY + badgeSize / 2 - 1, 2.2);
-    Disc(context, padCx + padWidth * 0.27, badgeY + badgeSize / 2 - 1, 2.2);
-    SetColour(context, Rgb(0x0A7A12));
-    cairo_fill(context);
-    Disc(context, badgeX + badgeSize - 3, badgeY + 3, 3.5);
-    SetColour(context, kGoldInk);
-    cairo_fill(context);
+    const double badgeSize = height - 6, badgeX = light ? 4 : 2;
+    DrawEmblem(context, badgeX, 3, badgeSize, light);
 
     // The two words at one size: the name, then the product word in the accent colour.
     const char* space = std::strchr(art.label, ' ');

@@ -1,12 +1,18 @@
-// Build-time tool: writes the sprite sheet PNG, or the contact sheet that shows every sprite for review.
+// Build-time tool: writes the sprite sheet PNG, the contact sheet that shows every sprite for review, or the
+// application icons.
 #include <cstdio>
 #include <string>
 
+#include "tools/sheetgen/AppIcon.h"
 #include "tools/sheetgen/SheetBuilder.h"
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "icons") {
+        return sheetgen::WriteAppIcons(argv[2], argv[3]) ? 0 : 1;
+    }
     if (argc != 3 || (std::string(argv[1]) != "sheet" && std::string(argv[1]) != "contact")) {
-        std::fprintf(stderr, "usage: orvix-sheetgen sheet|contact <output.png>\n");
+        std::fprintf(stderr, "usage: orvix-sheetgen sheet|contact <output.png>\n"
+                             "       orvix-sheetgen icons <folder> <icon name>\n");
         return 2;
     }
     const assetgen::Surface sheet = sheetgen::BuildSheet();
