@@ -72,7 +72,8 @@ template <AxisView view> void buildAxisScaleEditor(int slot) {
     buildStandardPanel();
     const AxisSliders& sliders = slidersOf(view);
     for (int k = 0; k < kSliderCount; ++k) {
-        const int shown = (recordByte(slot, sliders[k].firstByte) + recordByte(slot, sliders[k].secondByte)) / 2;
+        const int shown =
+            (recordByte(slot, sliders[k].firstByte) + recordByte(slot, sliders[k].secondByte)) / 2;
         addEditorSlider(k, kSliderMaximum, kSliderX, sliderY(k)).SetValue(shown * kUnitsPerStep);
     }
 }

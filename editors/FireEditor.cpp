@@ -64,9 +64,10 @@ constexpr FireFeatureLayout layoutOf(FireFeature feature) {
                 "applied to them.\n \nUse the slider at the bottom of the screen to adjust the rate of Rapid "
                 "Fire."};
     }
-    return {AutoFireOffset, "Click on the individual buttons to select which ones will have the Auto Fire "
-                            "feature applied to them.\n \nUse the slider at the bottom of the screen to adjust "
-                            "the Auto Fire rate."};
+    return {AutoFireOffset,
+            "Click on the individual buttons to select which ones will have the Auto Fire "
+            "feature applied to them.\n \nUse the slider at the bottom of the screen to adjust "
+            "the Auto Fire rate."};
 }
 
 std::uint8_t& recordByte(FireFeature feature, int slot, std::size_t byte) {
@@ -86,7 +87,8 @@ template <FireFeature feature> void buildFireEditor(int slot) {
     const std::uint16_t mask = buttonMask(feature, slot);
     for (int k = 0; k < kMaxEditorChecks; ++k) {
         const GridButton& button = kGridButtons[k];
-        addEditorCheck(k, kFirstButtonId + k, button.sprites, kGridLeft + kGridColumnStep * (k % kGridColumns),
+        addEditorCheck(k, kFirstButtonId + k, button.sprites,
+                       kGridLeft + kGridColumnStep * (k % kGridColumns),
                        kGridTop + kGridRowStep * (k / kGridColumns), (mask & button.mask) != 0);
     }
 }

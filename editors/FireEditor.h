@@ -20,11 +20,11 @@ extern template void drawFireEditor<FireFeature::AutoFire>();
 extern template void commitFireEditor<FireFeature::RapidFire>(int);
 extern template void commitFireEditor<FireFeature::AutoFire>(int);
 
-inline constexpr FeatureEditor kRapidFireEditor = {
-    buildFireEditor<FireFeature::RapidFire>, drawFireEditor<FireFeature::RapidFire>,
-    commitFireEditor<FireFeature::RapidFire>, snapRateSlider};
-inline constexpr FeatureEditor kAutoFireEditor = {
-    buildFireEditor<FireFeature::AutoFire>, drawFireEditor<FireFeature::AutoFire>,
-    commitFireEditor<FireFeature::AutoFire>, snapRateSlider};
+inline constexpr FeatureEditor kRapidFireEditor = {buildFireEditor<FireFeature::RapidFire>,
+                                                   drawFireEditor<FireFeature::RapidFire>,
+                                                   commitFireEditor<FireFeature::RapidFire>, snapRateSlider};
+inline constexpr FeatureEditor kAutoFireEditor = {buildFireEditor<FireFeature::AutoFire>,
+                                                  drawFireEditor<FireFeature::AutoFire>,
+                                                  commitFireEditor<FireFeature::AutoFire>, snapRateSlider};
 
 } // namespace editors

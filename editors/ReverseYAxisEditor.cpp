@@ -57,7 +57,7 @@ void commitReverseYAxisEditor(int slot) {
     std::uint8_t activation = SlotActivation(slot);
     for (int k = 0; k < 2; ++k) {
         activation = static_cast<std::uint8_t>(editorCheck(k).checked ? activation | kSticks[k].flag
-                                                                       : activation & ~kSticks[k].flag);
+                                                                      : activation & ~kSticks[k].flag);
     }
     SetSlotActivation(slot, activation);
 }

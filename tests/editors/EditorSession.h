@@ -22,7 +22,9 @@ inline constexpr int kButtonY = 507;
 
 class EditorSession : public ::testing::Test {
 protected:
-    void SetUp() override { shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100); }
+    void SetUp() override {
+        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+    }
 
     // Puts the feature into the slot and clicks the slot; nothing is pending when the panel opens.
     void Open(int slot, editors::FeatureId feature) {

@@ -18,9 +18,9 @@ struct SimpleEditor {
     int checks;
 };
 constexpr SimpleEditor kSimpleEditors[] = {
-    {editors::FEATURE_RAPID_FIRE, 1, 12},         {editors::FEATURE_AUTO_FIRE, 1, 12},
-    {editors::FEATURE_SNIPER_MODE, 4, 0},         {editors::FEATURE_ANALOG_SENSITIVITY, 4, 0},
-    {editors::FEATURE_REVERSE_Y_AXIS, 0, 2},      {editors::FEATURE_LOW_RECOIL, 2, 0},
+    {editors::FEATURE_RAPID_FIRE, 1, 12},    {editors::FEATURE_AUTO_FIRE, 1, 12},
+    {editors::FEATURE_SNIPER_MODE, 4, 0},    {editors::FEATURE_ANALOG_SENSITIVITY, 4, 0},
+    {editors::FEATURE_REVERSE_Y_AXIS, 0, 2}, {editors::FEATURE_LOW_RECOIL, 2, 0},
 };
 
 class SimpleEditors : public EditorSession {
