@@ -1,6 +1,10 @@
 // The feature editors the framework reaches by FeatureId. Each editor fills its own row with its build,
 // draw, commit and extra-input hook; a row left empty opens the standard OK / Cancel panel.
+#include "editors/AxisScaleEditor.h"
 #include "editors/EditorPanel.h"
+#include "editors/FireEditor.h"
+#include "editors/LowRecoilEditor.h"
+#include "editors/ReverseYAxisEditor.h"
 
 namespace editors {
 
@@ -8,15 +12,15 @@ extern const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors;
 
 const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors = {{
     {}, // Combo Sequences
-    {}, // Sniper Mode
-    {}, // Rapid Fire
-    {}, // Low Recoil
+    kSniperModeEditor,
+    kRapidFireEditor,
+    kLowRecoilEditor,
     {}, // Button Remapping
-    {}, // Reverse Y-Axis
-    {}, // Analog Sensitivity
+    kReverseYAxisEditor,
+    kAnalogSensitivityEditor,
     {}, // Left Handed Mode
     {}, // Custom Image
-    {}, // Auto Fire
+    kAutoFireEditor,
 }};
 
 } // namespace editors
