@@ -71,6 +71,9 @@ void setCommandPanel(bool enabled) {
 }
 
 void closeEditorPanel() {
+    if (const FeatureEditor& editor = editorTable[editFeature]; editorPanel && editor.close) {
+        editor.close();
+    }
     editorPanel.reset();
     clearWidgetReferences();
 }

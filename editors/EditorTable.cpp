@@ -1,6 +1,8 @@
 // The feature editors the framework reaches by FeatureId. Each editor fills its own row with its build,
 // draw, commit and extra-input hook; a row left empty opens the standard OK / Cancel panel.
+#include "editors/ButtonRemapEditor.h"
 #include "editors/EditorPanel.h"
+#include "editors/LeftHandedEditor.h"
 
 namespace editors {
 
@@ -11,10 +13,16 @@ const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors = {{
     {}, // Sniper Mode
     {}, // Rapid Fire
     {}, // Low Recoil
-    {}, // Button Remapping
+    // Button Remapping
+    {.build = buildRemapEditor,
+     .draw = drawRemapEditor,
+     .commit = commitRemapEditor,
+     .extraInput = remapEditorInput,
+     .close = closeRemapEditor},
     {}, // Reverse Y-Axis
     {}, // Analog Sensitivity
-    {}, // Left Handed Mode
+    // Left Handed Mode
+    {.build = buildLeftHandedEditor, .draw = drawLeftHandedEditor, .commit = commitLeftHandedEditor},
     {}, // Custom Image
     {}, // Auto Fire
 }};
