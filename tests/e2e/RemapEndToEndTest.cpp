@@ -64,9 +64,13 @@ TEST(RemapEndToEnd, ARemappedButtonReachesTheControllersFlash) {
     EXPECT_EQ(flash[record + kAInput + 1], 12); // B keeps its own button
 }
 
-TEST(RemapEndToEnd, LeftHandedPanelWithOneBoxOn) {
+TEST(RemapEndToEnd, LeftHandedHelpAndPanelWithOneBoxOn) {
     Attached attached;
     Shell& shell = attached.shell;
+    const CellPosition help = harness::paletteCentre(editors::FEATURE_LEFT_HANDED_MODE);
+    shell.PointerAt(help.x, help.y);
+    shell.Frames(2);
+    shell.SavePicture("left-handed-help");
     SetSlotFeatureCode(3, 200 + editors::FEATURE_LEFT_HANDED_MODE);
     controllerConfig[LeftHandedOffset(3)] = 1; // sticks swapped
     openSlot(shell, 3);
