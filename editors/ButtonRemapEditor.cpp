@@ -43,21 +43,22 @@ const std::array<RemapTarget, kRemapIconCount> kRemapTargets = {{
     {276, 490, 5},  // RS
 }};
 
+// Four rows of cells, left to right.
 const std::array<PaletteCell, kRemapIconCount> kRemapPalette = {{
-    {320, 282, 8},
-    {352, 282, 11},
-    {384, 282, 9},
-    {416, 282, 12}, // LB, RB, LT, RT
-    {320, 314, 0},
-    {352, 314, 1},
-    {384, 314, 2},
-    {416, 314, 3}, // A, B, X, Y
-    {320, 346, 5},
-    {352, 346, 6},
-    {384, 346, 7},
-    {416, 346, 4}, // DPad down, left, right, up
-    {352, 378, 10},
-    {384, 378, 13}, // LS, RS
+    {320, 282, 8},  // LB
+    {352, 282, 11}, // RB
+    {384, 282, 9},  // LT
+    {416, 282, 12}, // RT
+    {320, 314, 0},  // A
+    {352, 314, 1},  // B
+    {384, 314, 2},  // X
+    {416, 314, 3},  // Y
+    {320, 346, 5},  // DPad down
+    {352, 346, 6},  // DPad left
+    {384, 346, 7},  // DPad right
+    {416, 346, 4},  // DPad up
+    {352, 378, 10}, // LS
+    {384, 378, 13}, // RS
 }};
 
 RemapEditState remapEdit;
