@@ -71,6 +71,9 @@ void setCommandPanel(bool enabled) {
 }
 
 void closeEditorPanel() {
+    if (const FeatureEditor& editor = editorTable[editFeature]; editorPanel && editor.close) {
+        editor.close();
+    }
     editorPanel.reset();
     clearWidgetReferences();
 }
@@ -109,9 +112,9 @@ bool openEditor(int slot) {
         currentState = STATE_WORKING;
         return false;
     }
+    closeEditorPanel();
     editFeature = static_cast<editors::FeatureId>(code - editors::kFirstFeatureCode);
     editorPressTaken = false;
-    closeEditorPanel();
     const FeatureEditor& editor = editorTable[editFeature];
     if (editor.build) {
         editor.build(slot);

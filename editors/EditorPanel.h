@@ -21,6 +21,8 @@ struct FeatureEditor {
     void (*commit)(int slot) = nullptr;
     // Runs each frame in which no widget has taken the press: buttons as mouseButtons, pointer position.
     void (*extraInput)(int buttons, int x, int y) = nullptr;
+    // The panel is going (OK, Cancel, removal, shutdown): drops what the editor keeps beside its widgets.
+    void (*close)() = nullptr;
 };
 
 // The built-in editors, by FeatureId.

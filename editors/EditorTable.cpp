@@ -1,8 +1,10 @@
 // The feature editors the framework reaches by FeatureId. Each editor fills its own row with its build,
-// draw, commit and extra-input hook; a row left empty opens the standard OK / Cancel panel.
+// draw, commit, extra-input and close hooks; a row left empty opens the standard OK / Cancel panel.
 #include "editors/AxisScaleEditor.h"
+#include "editors/ButtonRemapEditor.h"
 #include "editors/EditorPanel.h"
 #include "editors/FireEditor.h"
+#include "editors/LeftHandedEditor.h"
 #include "editors/LowRecoilEditor.h"
 #include "editors/ReverseYAxisEditor.h"
 
@@ -15,10 +17,10 @@ const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors = {{
     kSniperModeEditor,
     kRapidFireEditor,
     kLowRecoilEditor,
-    {}, // Button Remapping
+    kButtonRemapEditor,
     kReverseYAxisEditor,
     kAnalogSensitivityEditor,
-    {}, // Left Handed Mode
+    kLeftHandedEditor,
     {}, // Custom Image
     kAutoFireEditor,
 }};

@@ -205,14 +205,14 @@ TEST(SpriteSheetArt, SwapArrowsRunUnderTheLeftHandedCheckBoxes) {
     }
 }
 
-TEST(SpriteSheetArt, WordsStayInsideTheirRectangles) {
+TEST(SpriteSheetArt, WordsAndTheSwapPictureStayInsideTheirRectangles) {
     const Sheet& sheet = TheSheet();
     ASSERT_TRUE(sheet.Loaded()) << IMG_GetError();
     // Ink that touches an edge of its rectangle has been clipped there. (The logo for light ground, 117,
     // carries its own plate out to the edges.)
-    const int wordSprites[] = {110, 116, 131, 142, 143, 144, 145, 146,
-                               147, 148, 149, 150, 151, 152, 153, 154};
-    for (int sprite : wordSprites) {
+    const int sprites[] = {37,  110, 116, 131, 142, 143, 144, 145, 146,
+                           147, 148, 149, 150, 151, 152, 153, 154};
+    for (int sprite : sprites) {
         const data::SpriteRect& rect = data::kSpriteRects[sprite];
         int edgeInk = 0;
         for (int x = 0; x < rect.w; ++x) {

@@ -133,9 +133,10 @@ void DrawStickPicture(cairo_t* context, const SpriteArt&, int width, int height)
 }
 
 void DrawSwapPicture(cairo_t* context, const SpriteArt&, int, int) {
-    // The check boxes sit on the arrows at x 142 to 164 and on rows centred at y 33, 108 and 183.
+    // The check boxes sit on the arrows at x 142 to 164 and on rows centred at y 33, 108 and 183; the plates
+    // are low enough for the bottom row to end inside the 209-pixel picture.
     const double rowCentres[3] = {33, 108, 183};
-    const double leftX = 4, rightX = 187, plateWidth = 114, plateHeight = 66;
+    const double leftX = 4, rightX = 187, plateWidth = 114, plateHeight = 48;
     for (int row = 0; row < 3; ++row) {
         const double cy = rowCentres[row];
         PartPlate(context, leftX, cy - plateHeight / 2, plateWidth, plateHeight);
@@ -143,14 +144,14 @@ void DrawSwapPicture(cairo_t* context, const SpriteArt&, int, int) {
         DoubleArrow(context, 124, cy, 182, cy, 7, 3, kGoldInk);
     }
     const double leftCentre = leftX + plateWidth / 2, rightCentre = rightX + plateWidth / 2;
-    DrawDirectionPad(context, leftCentre, rowCentres[0], 17, 16);
-    DrawFaceButtons(context, rightCentre, rowCentres[0], 17, 8.5);
-    DrawThumbstick(context, leftCentre, rowCentres[1], 20);
-    DrawThumbstick(context, rightCentre, rowCentres[1], 20);
+    DrawDirectionPad(context, leftCentre, rowCentres[0], 14, 13);
+    DrawFaceButtons(context, rightCentre, rowCentres[0], 14, 7);
+    DrawThumbstick(context, leftCentre, rowCentres[1], 18);
+    DrawThumbstick(context, rightCentre, rowCentres[1], 18);
     for (int side = 0; side < 2; ++side) {
         const double x = (side == 0 ? leftX : rightX) + 16;
-        DrawShoulderKey(context, {x, rowCentres[2] - 25, plateWidth - 32, 22}, side == 0 ? "LT" : "RT");
-        DrawShoulderKey(context, {x, rowCentres[2] + 3, plateWidth - 32, 20}, side == 0 ? "LB" : "RB");
+        DrawShoulderKey(context, {x, rowCentres[2] - 20, plateWidth - 32, 19}, side == 0 ? "LT" : "RT");
+        DrawShoulderKey(context, {x, rowCentres[2] + 2, plateWidth - 32, 18}, side == 0 ? "LB" : "RB");
     }
 }
 
