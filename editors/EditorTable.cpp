@@ -1,5 +1,6 @@
 // The feature editors the framework reaches by FeatureId. Each editor fills its own row with its build,
 // draw, commit and extra-input hook; a row left empty opens the standard OK / Cancel panel.
+#include "editors/ComboEditor.h"
 #include "editors/EditorPanel.h"
 
 namespace editors {
@@ -7,7 +8,7 @@ namespace editors {
 extern const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors;
 
 const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors = {{
-    {}, // Combo Sequences
+    {buildComboEditor, drawComboEditor, commitComboEditor, nullptr}, // Combo Sequences
     {}, // Sniper Mode
     {}, // Rapid Fire
     {}, // Low Recoil
