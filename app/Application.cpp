@@ -9,6 +9,7 @@
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
 #include "controller/Attachment.h"
+#include "controller/ComboBlock.h"
 #include "controller/ConfigWrite.h"
 #include "controller/ScreenPictures.h"
 #include "controller/WorkerThread.h"
@@ -19,6 +20,7 @@
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "engine/HgeFont.h"
+#include "online/ComboLibrary.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 
@@ -207,6 +209,9 @@ bool StartApplication(const ApplicationOptions& options) {
     }
 
     ForceWindowSize();
+    comboLibrary.Load(data::ComboLibraryBlock());
+    // A selection read back from the controller holds only ids; the full update completes it from here.
+    SetComboLookup(LookUpLibraryCombo);
     MeasureEllipsis();
 
     resources.smallFont = BuildFont(data::SmallFontDescription(), data::SmallFontTexture());
@@ -251,6 +256,8 @@ void StopApplication() {
     controllerPresent = false;
     controllerFirmwareVersion = 0;
     destroyScreenPanels();
+    SetComboLookup(nullptr);
+    comboLibrary.Free();
     resources.atlas->Release();
     resources.atlas.reset();
     editors::smallFont = nullptr;

@@ -22,6 +22,7 @@ ORVIX_EMBEDDED(orvix_controller_font_white)
 ORVIX_EMBEDDED(orvix_controller_font_orange)
 ORVIX_EMBEDDED(orvix_controller_glyphs)
 ORVIX_EMBEDDED(orvix_sprite_sheet)
+ORVIX_EMBEDDED(orvix_combo_library)
 
 namespace data {
 
@@ -76,6 +77,10 @@ Bytes ControllerFontWhite() {
 }
 Bytes ControllerFontOrange() {
     return Embedded(orvix_controller_font_orange, orvix_controller_font_orange_end);
+}
+
+Bytes ComboLibraryBlock() {
+    return Embedded(orvix_combo_library, orvix_combo_library_end);
 }
 
 Bytes FeatureBanner(int featureId) {

@@ -28,6 +28,9 @@ Bytes ComboFrames();          // 2 pictures of 156 x 32: grey, then orange
 Bytes ControllerFontWhite();  // 128 x 128
 Bytes ControllerFontOrange(); // 128 x 128, glyphs at the same places
 
+// The combo library block, compiled from ComboLibrary.txt: "VOMB", its games and their combos.
+Bytes ComboLibraryBlock();
+
 struct ControllerGlyph {
     std::int32_t glyphX, glyphY, glyphWidth, glyphHeight, before, after;
 };

@@ -51,11 +51,12 @@ constexpr ButtonLayout kCommandButtons[] = {
 constexpr ButtonLayout kOkButton = {kOkButtonId, 155, 156, 157, 390, 492};
 constexpr ButtonLayout kCancelButton = {kCancelButtonId, 111, 112, 113, 430, 492};
 
-void addButton(UIPanel& panel, const ButtonLayout& layout, UICallback callback, int userValue) {
+UIButton* addButton(UIPanel& panel, const ButtonLayout& layout, UICallback callback, int userValue) {
     UIButton* button = panel.AddChild(std::make_unique<UIButton>(layout.id, layout.normal, layout.pressed,
                                                                  layout.hover, layout.x, layout.y));
     button->callback = callback;
     button->userValue = userValue;
+    return button;
 }
 
 void clearWidgetReferences() {
@@ -126,8 +127,13 @@ bool openEditor(int slot) {
 
 void buildStandardPanel() {
     editorPanel = std::make_unique<UIPanel>(0, 0);
-    addButton(*editorPanel, kOkButton, onEditorButton, 0);
-    addButton(*editorPanel, kCancelButton, onEditorButton, 1);
+    addStandardButtons(*editorPanel);
+}
+
+UIBase* addStandardButtons(UIPanel& panel) {
+    UIBase* ok = addButton(panel, kOkButton, onEditorButton, 0);
+    addButton(panel, kCancelButton, onEditorButton, 1);
+    return ok;
 }
 
 bool editorInput(int event, int x, int y, bool windowTook) {

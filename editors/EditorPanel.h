@@ -68,6 +68,8 @@ inline constexpr const char* kResetQuestion = "Reset Profile Data To Default Set
 // been shown and the screen stays at work).
 bool openEditor(int slot);
 void buildStandardPanel();
+// Adds the OK and Cancel buttons of the standard panel to a panel an editor built itself; returns OK.
+UIBase* addStandardButtons(UIPanel& panel);
 // Feeds the open panel; true when a widget has taken the current press.
 bool editorInput(int event, int x, int y, bool windowTook);
 void drawEditor();

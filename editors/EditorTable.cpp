@@ -2,6 +2,7 @@
 // draw, commit, extra-input and close hooks; a row left empty opens the standard OK / Cancel panel.
 #include "editors/AxisScaleEditor.h"
 #include "editors/ButtonRemapEditor.h"
+#include "editors/ComboEditor.h"
 #include "editors/EditorPanel.h"
 #include "editors/FireEditor.h"
 #include "editors/LeftHandedEditor.h"
@@ -13,7 +14,7 @@ namespace editors {
 extern const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors;
 
 const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors = {{
-    {}, // Combo Sequences
+    kComboSequencesEditor,
     kSniperModeEditor,
     kRapidFireEditor,
     kLowRecoilEditor,
