@@ -131,6 +131,14 @@ void OnlineSettings::FreePresets() {
     presets.shrink_to_fit();
 }
 
+bool FetchOnlineSettings(online::HttpClient& client) {
+    if (!onlineSettings.Download(client, SettingsDocumentAddress())) {
+        return false;
+    }
+    onlineSettings.Parse();
+    return true;
+}
+
 std::string SettingsDocumentAddress() {
     const char* override = std::getenv(settings::kSettingsAddressVariable);
     return override && *override ? override : settings::kSettingsDocumentAddress;

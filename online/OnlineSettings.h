@@ -48,6 +48,10 @@ struct OnlineSettings {
 // What the tool read from the settings document.
 extern OnlineSettings onlineSettings;
 
+// Start-up's fetch: Download from SettingsDocumentAddress() and, only when that gave a document, Parse.
+// True when a document was read.
+bool FetchOnlineSettings(online::HttpClient& client);
+
 // The address start-up fetches: the variable named in the settings header when it is set and not empty,
 // else the built-in address. Only an https address is ever fetched.
 std::string SettingsDocumentAddress();
