@@ -191,6 +191,15 @@ TEST_F(OnlineSettingsTest, EachElementReplacesItsValueAndOnlyTheFirstOfANameCoun
     EXPECT_TRUE(onlineSettings.presets.empty());
 }
 
+TEST_F(OnlineSettingsTest, EntitiesOfADocumentTypeAreNeverExpandedNorLoaded) {
+    ASSERT_TRUE(
+        Fetch(Declared("<!DOCTYPE settings [<!ENTITY v \"104\"><!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+                       "<settings><version>&v;</version><download>&x;</download></settings>")));
+    EXPECT_EQ(onlineSettings.version, "&v;");
+    EXPECT_FALSE(newerVersionAvailable);
+    EXPECT_EQ(onlineSettings.downloadAddress, "&x;");
+}
+
 TEST_F(OnlineSettingsTest, PresetTextsAreCutToTheirCapacities) {
     const std::string name(100, 'n');
     const std::string note(2000, '~');
