@@ -21,6 +21,7 @@
 #include "editors/ScreenFonts.h"
 #include "engine/HgeFont.h"
 #include "online/ComboLibrary.h"
+#include "online/OnlineSettings.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 
@@ -160,6 +161,12 @@ const std::string& SupportAddress() {
 const std::string& DownloadAddress() {
     return resources.downloadAddress;
 }
+void SetSupportAddress(const std::string& address) {
+    resources.supportAddress = address;
+}
+void SetDownloadAddress(const std::string& address) {
+    resources.downloadAddress = address;
+}
 
 std::string WindowTitle() {
     char title[kTitleCapacity];
@@ -191,6 +198,9 @@ bool StartApplication(const ApplicationOptions& options) {
     resources.engine = engine;
     engine->System_SetState(HGE_LOGFILE, "OrvixCustomizer.log");
     const std::string title = WindowTitle();
+    // No presets and the built-in support address until the settings document says otherwise.
+    ResetOnlineSettings();
+    SetSupportAddress(onlineSettings.supportAddress);
     engine->System_SetState(HGE_FRAMEFUNC, frameFunc);
     engine->System_SetState(HGE_RENDERFUNC, renderFunc);
     engine->System_SetState(HGE_DEVICEMESSAGEFUNC, onDeviceMessage);
@@ -208,6 +218,11 @@ bool StartApplication(const ApplicationOptions& options) {
         return false;
     }
 
+    // Blocks start-up for at most the settings header's transfer time-out.
+    if (options.settingsClient && FetchOnlineSettings(*options.settingsClient)) {
+        SetSupportAddress(onlineSettings.supportAddress);
+        SetDownloadAddress(onlineSettings.downloadAddress);
+    }
     ForceWindowSize();
     comboLibrary.Load(data::ComboLibraryBlock());
     // A selection read back from the controller holds only ids; the full update completes it from here.
@@ -264,6 +279,7 @@ void StopApplication() {
     editors::largeFont = nullptr;
     resources.smallFont.reset();
     resources.largeFont.reset();
+    onlineSettings.FreePresets();
     SetAttachmentHooks(nullptr, nullptr);
     setShellServices({});
     ReleaseEngine();

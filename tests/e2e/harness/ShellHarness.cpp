@@ -15,6 +15,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/SharedState.h"
+#include "online/OnlineSettings.h"
 #include "ui/UIBase.h"
 
 namespace harness {
@@ -30,6 +31,7 @@ void ResetEverything() {
     ResetFullUpdateState();
     ResetCustomPicture();
     ResetWidgetState();
+    ResetOnlineSettings();
 }
 
 std::vector<std::uint8_t> SealedDefaultImage() {
@@ -69,6 +71,7 @@ Shell::Shell(ShellSetup setup) {
     options.hidPort = port_.get();
     options.desktop = &desktop;
     options.registerDeviceNotices = setup.registerDeviceNotices;
+    options.settingsClient = setup.settingsClient;
     started_ = app::StartApplication(options);
 }
 
