@@ -14,6 +14,7 @@
 
 #include "core/Log.h"
 #include "core/UiThread.h"
+#include "engine/RunLengthPicture.h"
 
 namespace engine {
 namespace {
@@ -498,6 +499,10 @@ HTEXTURE EngineCore::AddTexture(SDL_Surface* image) {
                     static_cast<std::size_t>(record->width) * sizeof(std::uint32_t));
     }
     SDL_UnlockSurface(converted.get());
+    return AddRecord(std::move(record));
+}
+
+HTEXTURE EngineCore::AddRecord(std::unique_ptr<TextureRecord> record) {
     HTEXTURE handle = nextTexture++;
     textures.emplace(handle, std::move(record));
     return handle;
@@ -506,6 +511,17 @@ HTEXTURE EngineCore::AddTexture(SDL_Surface* image) {
 HTEXTURE EngineCore::Texture_Load(const void* data, std::uint32_t size, bool) {
     if (data == nullptr || size == 0) {
         return 0;
+    }
+    if (IsRunLengthPicture(data, size)) {
+        std::optional<DecodedPicture> picture = DecodeRunLengthPicture(data, size);
+        if (!picture) {
+            return 0;
+        }
+        auto record = std::make_unique<TextureRecord>();
+        record->width = picture->width;
+        record->height = picture->height;
+        record->pixels = std::move(picture->pixels);
+        return AddRecord(std::move(record));
     }
     return AddTexture(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
 }

@@ -125,6 +125,7 @@ protected:
 private:
     void DeliverDeviceNotices();
     HTEXTURE AddTexture(SDL_Surface* image);
+    HTEXTURE AddRecord(std::unique_ptr<TextureRecord> record);
     TextureRecord* FindTexture(HTEXTURE texture);
     SDL_Texture* RendererTexture(TextureRecord& record);
     void DrawQuadNow(const hgeQuad& quad);
