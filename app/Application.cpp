@@ -252,6 +252,8 @@ bool StartApplication(const ApplicationOptions& options) {
             engine->System_Log("Notification failure");
         }
     }
+    // The waiting screen is on the window before a controller that is already plugged in is attached.
+    renderFunc();
     AttachController(nullptr);
     return true;
 }

@@ -42,7 +42,9 @@ constexpr std::array<int, 10> kBannerSlot = {0, 1, 2, 3, -1, 4, 5, 6, -1, 7};
 
 } // namespace
 
-Bytes SpriteSheetPng() { return Embedded(orvix_sprite_sheet, orvix_sprite_sheet_end); }
+Bytes SpriteSheet() {
+    return Embedded(orvix_sprite_sheet, orvix_sprite_sheet_end);
+}
 
 Bytes SmallFontDescription() {
     return Embedded(orvix_small_font_description, orvix_small_font_description_end);

@@ -14,6 +14,7 @@
 
 #include "core/Log.h"
 #include "core/UiThread.h"
+#include "engine/RunLengthPicture.h"
 
 namespace engine {
 namespace {
@@ -51,6 +52,12 @@ Span SpanOf(int a, int b) {
 }
 
 } // namespace
+
+bool operator==(const DrawCall& a, const DrawCall& b) {
+    // Bit for bit: vertices are packed floats and words, so equal bytes are equal drawing.
+    return a.kind == b.kind && a.textureChanges == b.textureChanges && a.quad.tex == b.quad.tex &&
+           a.quad.blend == b.quad.blend && std::memcmp(a.quad.v, b.quad.v, sizeof a.quad.v) == 0;
+}
 
 std::string LogFilePath(const std::string& name) {
     std::string folder;
@@ -257,12 +264,56 @@ int EngineCore::Input_GetMouseWheel() {
 
 // Only the window is a render target.
 bool EngineCore::Gfx_BeginScene(HTEXTURE target) {
-    return renderer != nullptr && target == 0;
+    if (renderer == nullptr || target != 0) {
+        return false;
+    }
+    inScene = true;
+    sceneDrawn = false;
+    sceneCalls.clear();
+    return true;
 }
 
 void EngineCore::Gfx_EndScene() {
-    if (renderer != nullptr) {
-        PresentFrame();
+    if (renderer == nullptr || !inScene) {
+        return;
+    }
+    inScene = false;
+    if (!sceneDrawn && !presentForced && sceneCalls == presentedCalls) {
+        return; // the screen already shows this frame
+    }
+    DrawRecorded();
+    PresentFrame();
+    ++presentedFrames;
+    presentForced = false;
+    std::swap(presentedCalls, sceneCalls);
+}
+
+void EngineCore::Submit(const DrawCall& call) {
+    if (!inScene) {
+        // Outside a scene the drawing shows at once, and the next scene must cover it.
+        presentForced = true;
+        call.kind == DrawCall::Kind::Quad ? DrawQuadNow(call.quad) : DrawLineNow(call.quad);
+        return;
+    }
+    sceneCalls.push_back(call);
+    if (sceneDrawn) {
+        call.kind == DrawCall::Kind::Quad ? DrawQuadNow(call.quad) : DrawLineNow(call.quad);
+    }
+}
+
+void EngineCore::DrawRecorded() {
+    if (sceneDrawn) {
+        return;
+    }
+    sceneDrawn = true;
+    for (const DrawCall& call : sceneCalls) {
+        call.kind == DrawCall::Kind::Quad ? DrawQuadNow(call.quad) : DrawLineNow(call.quad);
+    }
+}
+
+void EngineCore::TextureChanging() {
+    if (inScene) {
+        DrawRecorded();
     }
 }
 
@@ -275,10 +326,22 @@ void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
     if (renderer == nullptr) {
         return;
     }
-    int x = PixelCoordinate(x1);
-    int y = PixelCoordinate(y1);
-    const int endX = PixelCoordinate(x2);
-    const int endY = PixelCoordinate(y2);
+    DrawCall call;
+    call.kind = DrawCall::Kind::Line;
+    call.quad.v[0].x = x1;
+    call.quad.v[0].y = y1;
+    call.quad.v[0].col = color;
+    call.quad.v[1].x = x2;
+    call.quad.v[1].y = y2;
+    Submit(call);
+}
+
+void EngineCore::DrawLineNow(const hgeQuad& line) {
+    const std::uint32_t color = line.v[0].col;
+    int x = PixelCoordinate(line.v[0].x);
+    int y = PixelCoordinate(line.v[0].y);
+    const int endX = PixelCoordinate(line.v[1].x);
+    const int endY = PixelCoordinate(line.v[1].y);
     const int deltaX = std::abs(endX - x);
     const int deltaY = -std::abs(endY - y);
     const int stepX = x < endX ? 1 : -1;
@@ -302,7 +365,7 @@ void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
         return;
     }
     SDL_Color colour = ColourOf(color);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderDrawPoints(renderer, points.data(), static_cast<int>(points.size()));
 }
@@ -311,19 +374,32 @@ void EngineCore::Gfx_RenderQuad(const hgeQuad* quad) {
     if (renderer == nullptr || quad == nullptr) {
         return;
     }
+    DrawCall call;
+    call.quad = *quad;
+    if (quad->tex != 0) {
+        const TextureRecord* record = FindTexture(quad->tex);
+        if (record == nullptr) {
+            return;
+        }
+        call.textureChanges = record->changes;
+    }
+    Submit(call);
+}
+
+void EngineCore::DrawQuadNow(const hgeQuad& quad) {
     TextureRecord* record = nullptr;
     SDL_Texture* texture = nullptr;
-    if (quad->tex != 0) {
-        record = FindTexture(quad->tex);
+    if (quad.tex != 0) {
+        record = FindTexture(quad.tex);
         texture = record != nullptr ? RendererTexture(*record) : nullptr;
         if (texture == nullptr) {
             return;
         }
     }
-    if (AxisAligned(*quad) && SameColours(*quad)) {
-        RenderAlignedQuad(*quad, record, texture);
+    if (AxisAligned(quad) && SameColours(quad)) {
+        RenderAlignedQuad(quad, record, texture);
     } else {
-        RenderGeneralQuad(*quad, texture);
+        RenderGeneralQuad(quad, texture);
     }
 }
 
@@ -338,8 +414,9 @@ void EngineCore::RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, S
     }
     SDL_Rect destination{across.start, down.start, across.length, down.length};
     SDL_Color colour = ColourOf(quad.v[0].col);
+    // What is fully opaque replaces the pixels under it, which blending would do too, only slower.
     if (texture == nullptr) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderFillRect(renderer, &destination);
         return;
@@ -354,6 +431,8 @@ void EngineCore::RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, S
     SDL_Rect source{sourceAcross.start, sourceDown.start, sourceAcross.length, sourceDown.length};
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
+    const bool opaque = colour.a == 255 && OpaqueRectangle(*record, source);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = (across.reversed != sourceAcross.reversed ? SDL_FLIP_HORIZONTAL : 0) |
                (down.reversed != sourceDown.reversed ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0) {
@@ -375,10 +454,29 @@ void EngineCore::RenderGeneralQuad(const hgeQuad& quad, SDL_Texture* texture) {
     if (texture != nullptr) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(renderer, texture, vertices, 4, kTriangles, 6);
+}
+
+// A source rectangle partly outside the texture is not opaque: the renderer clips it, and nothing is
+// gained by deciding more precisely.
+bool EngineCore::OpaqueRectangle(TextureRecord& record, const SDL_Rect& source) {
+    const auto key = std::make_tuple(source.x, source.y, source.w, source.h);
+    if (auto known = record.opaqueRectangles.find(key); known != record.opaqueRectangles.end()) {
+        return known->second;
+    }
+    bool opaque = source.x >= 0 && source.y >= 0 && source.x + source.w <= record.width &&
+                  source.y + source.h <= record.height;
+    for (int row = source.y; opaque && row < source.y + source.h; ++row) {
+        const std::uint32_t* pixel =
+            record.pixels.data() + static_cast<std::size_t>(row) * record.width + source.x;
+        opaque = std::all_of(pixel, pixel + source.w, [](std::uint32_t argb) { return argb >> 24 == 0xFF; });
+    }
+    record.opaqueRectangles.emplace(key, opaque);
+    return opaque;
 }
 
 HTEXTURE EngineCore::AddTexture(SDL_Surface* image) {
@@ -401,6 +499,10 @@ HTEXTURE EngineCore::AddTexture(SDL_Surface* image) {
                     static_cast<std::size_t>(record->width) * sizeof(std::uint32_t));
     }
     SDL_UnlockSurface(converted.get());
+    return AddRecord(std::move(record));
+}
+
+HTEXTURE EngineCore::AddRecord(std::unique_ptr<TextureRecord> record) {
     HTEXTURE handle = nextTexture++;
     textures.emplace(handle, std::move(record));
     return handle;
@@ -409,6 +511,17 @@ HTEXTURE EngineCore::AddTexture(SDL_Surface* image) {
 HTEXTURE EngineCore::Texture_Load(const void* data, std::uint32_t size, bool) {
     if (data == nullptr || size == 0) {
         return 0;
+    }
+    if (IsRunLengthPicture(data, size)) {
+        std::optional<DecodedPicture> picture = DecodeRunLengthPicture(data, size);
+        if (!picture) {
+            return 0;
+        }
+        auto record = std::make_unique<TextureRecord>();
+        record->width = picture->width;
+        record->height = picture->height;
+        record->pixels = std::move(picture->pixels);
+        return AddRecord(std::move(record));
     }
     return AddTexture(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
 }
@@ -421,6 +534,9 @@ HTEXTURE EngineCore::Texture_Load(const char* filename, bool) {
 }
 
 void EngineCore::Texture_Free(HTEXTURE texture) {
+    if (FindTexture(texture) != nullptr) {
+        TextureChanging();
+    }
     textures.erase(texture);
 }
 
@@ -460,6 +576,9 @@ std::uint32_t* EngineCore::Texture_Lock(HTEXTURE texture, bool readOnly) {
     if (record == nullptr) {
         return nullptr;
     }
+    if (!readOnly) {
+        TextureChanging(); // the pixels may change from now on
+    }
     record->lockedForWriting = !readOnly;
     return record->pixels.data();
 }
@@ -471,6 +590,8 @@ void EngineCore::Texture_Unlock(HTEXTURE texture) {
         return;
     }
     record->lockedForWriting = false;
+    ++record->changes;
+    record->opaqueRectangles.clear();
     if (record->uploaded != nullptr) {
         SDL_UpdateTexture(record->uploaded.get(), nullptr, record->pixels.data(),
                           record->width * static_cast<int>(sizeof(std::uint32_t)));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,20 @@ struct TextureRecord {
     std::vector<std::uint32_t> pixels; // ARGB, rows top to bottom
     SdlTexturePointer uploaded;
     bool lockedForWriting = false;
+    std::uint64_t changes = 0; // pixel writes so far: what a frame's drawing record knows of the pixels
+    // By source rectangle (x, y, w, h): whether every pixel in it is fully opaque, decided on first use
+    // and forgotten when the pixels change.
+    std::map<std::tuple<int, int, int, int>, bool> opaqueRectangles;
 };
+
+// One drawing call of a frame, with what it drew from: a frame that repeats the last presented frame's
+// calls exactly draws the same pixels.
+struct DrawCall {
+    enum class Kind { Quad, Line } kind = Kind::Quad;
+    hgeQuad quad{}; // a line keeps its end points in v[0] and v[1] and its colour in v[0].col
+    std::uint64_t textureChanges = 0;
+};
+bool operator==(const DrawCall& a, const DrawCall& b);
 
 class EngineCore : public HGE {
 public:
@@ -87,6 +101,10 @@ protected:
     // One frame: device notices and user-interface tasks, then the frame function and, unless it asked
     // to stop, the render function. Returns what the frame function returned.
     bool RunFrame();
+    // The next scene is presented even if it draws what the last one did (the window was exposed,
+    // or focus changed).
+    void ForcePresent() { presentForced = true; }
+    int PresentedFrames() const { return presentedFrames; }
     void BeginLoop();
     void EndLoop();
 
@@ -107,10 +125,20 @@ protected:
 private:
     void DeliverDeviceNotices();
     HTEXTURE AddTexture(SDL_Surface* image);
+    HTEXTURE AddRecord(std::unique_ptr<TextureRecord> record);
     TextureRecord* FindTexture(HTEXTURE texture);
     SDL_Texture* RendererTexture(TextureRecord& record);
+    void DrawQuadNow(const hgeQuad& quad);
+    void DrawLineNow(const hgeQuad& line);
     void RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, SDL_Texture* texture);
     void RenderGeneralQuad(const hgeQuad& quad, SDL_Texture* texture);
+    bool OpaqueRectangle(TextureRecord& record, const SDL_Rect& source);
+    // Records a call of the scene, or draws it at once when the scene already differs from the last.
+    void Submit(const DrawCall& call);
+    // The scene's calls so far go to the renderer, and the rest of it draws at once: a texture is about to
+    // change, so a replay at the end would draw from the new pixels.
+    void DrawRecorded();
+    void TextureChanging();
 
     bool initiated = false;
     bool looping = false;
@@ -120,6 +148,15 @@ private:
     std::map<HTEXTURE, std::unique_ptr<TextureRecord>> textures;
     HTEXTURE nextTexture = 1;
     std::vector<SDL_Point> linePoints; // a line's pixels, kept between lines for their capacity
+
+    // Between Gfx_BeginScene and Gfx_EndScene the calls are recorded, not drawn; the scene reaches the
+    // screen only when its calls differ from the last presented scene's, or a present was forced.
+    bool inScene = false;
+    bool sceneDrawn = false;   // this scene's calls so far went to the renderer
+    bool presentForced = true; // nothing has been presented yet
+    std::vector<DrawCall> sceneCalls;
+    std::vector<DrawCall> presentedCalls;
+    int presentedFrames = 0;
 
     std::mutex noticeMutex; // notices arrive from the monitor thread
     std::vector<std::pair<std::uintptr_t, std::string>> pendingNotices;
