@@ -1,5 +1,5 @@
 // The report descriptor walk that sizes the controller's reports: any descriptor gives lengths a report
-// buffer can be made from, and bytes after a truncated item change nothing.
+// buffer can be made from, and a descriptor never describes shorter reports than any start of it does.
 #include "FuzzSupport.h"
 #include "device/ReportDescriptor.h"
 
@@ -40,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> descriptor(data, data + size);
     const device::ReportLengths lengths = device::ParseReportLengths(descriptor);
     ORVIX_FUZZ_RULE(Sane(lengths.input) && Sane(lengths.output));
+    const device::ReportLengths start =
+        device::ParseReportLengths(std::vector<std::uint8_t>(data, data + size / 2));
+    ORVIX_FUZZ_RULE(start.input <= lengths.input && start.output <= lengths.output);
+    ORVIX_FUZZ_RULE(!start.numbered || lengths.numbered);
     if (descriptor == kControllerDescriptor) {
         ORVIX_FUZZ_RULE(lengths.input == 33 && lengths.output == 33 && !lengths.numbered);
     }
