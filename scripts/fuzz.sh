@@ -6,7 +6,8 @@
 #   fuzz.sh [--jobs N] [--coverage] [SECONDS [TARGET...]]
 #
 # SECONDS (default 20) is each target's run; 0 only replays. Without TARGET every target runs. --coverage
-# builds with source coverage instead and prints what the runs reached of device/, controller/ and editors/.
+# then replays each target's corpus through a build with source coverage and prints what it reached of
+# device/, controller/ and editors/.
 # The corpus grows in build-fuzz/corpus/<target>; a finding is written to build-fuzz/findings/<target>/ and
 # fails the run: keep it under fuzz/regressions/<target>/ with its fix.
 set -euo pipefail
@@ -23,16 +24,16 @@ done
 seconds=${1:-20}
 [ $# -gt 0 ] && shift
 
-folder=build-fuzz
-options=(-DORVIX_SANITIZE=address,undefined)
-if [ "$coverage" = 1 ]; then
-    folder=build-fuzz-coverage
-    options=(-DORVIX_FUZZ_COVERAGE=ON)
-fi
-build=$root/$folder
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIX_WERROR=ON \
-    -DORVIX_BUILD_FUZZERS=ON -DORVIX_BUILD_TESTS=OFF -DORVIX_BUILD_BENCHMARKS=OFF "${options[@]}" >/dev/null
-cmake --build "$build" --parallel "$jobs" --target orvix-fuzzers
+# build_fuzzers FOLDER [CMAKE OPTIONS...]
+build_fuzzers() {
+    local folder=$1
+    shift
+    CC=clang CXX=clang++ cmake -S "$root" -B "$root/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DORVIX_WERROR=ON -DORVIX_BUILD_FUZZERS=ON -DORVIX_BUILD_TESTS=OFF -DORVIX_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+    cmake --build "$root/$folder" --parallel "$jobs" --target orvix-fuzzers
+}
+build=$root/build-fuzz
+build_fuzzers build-fuzz -DORVIX_SANITIZE=address,undefined
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -42,12 +43,9 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-rm -rf "$build/profiles"
-mkdir -p "$build/profiles"
 status=0
 for target in "${targets[@]}"; do
     binary=$build/fuzz/fuzz-$target
-    [ "$coverage" = 1 ] && export LLVM_PROFILE_FILE="$build/profiles/$target-%p.profraw"
     regressions=("$root/fuzz/regressions/$target"/*)
     if [ -e "${regressions[0]}" ]; then
         echo "== $target: replaying ${#regressions[@]} regressions"
@@ -81,12 +79,24 @@ for target in "${targets[@]}"; do
 done
 
 if [ "$coverage" = 1 ]; then
-    llvm-profdata merge -sparse "$build"/profiles/*.profraw -o "$build/profiles/all.profdata"
+    covered=$root/build-fuzz-coverage
+    build_fuzzers build-fuzz-coverage -DORVIX_FUZZ_COVERAGE=ON
+    rm -rf "$covered/profiles"
+    mkdir -p "$covered/profiles"
     objects=()
     for target in "${targets[@]}"; do
-        objects+=(-object "$build/fuzz/fuzz-$target")
+        LLVM_PROFILE_FILE="$covered/profiles/$target.profraw" "$covered/fuzz/fuzz-$target" -runs=0 \
+            "$build/corpus/$target" >/dev/null 2>&1 || true
+        objects+=(-object "$covered/fuzz/fuzz-$target")
     done
-    llvm-cov report "${objects[@]:1}" -instr-profile="$build/profiles/all.profdata" \
-        "$root/device" "$root/controller" "$root/editors" | tee "$build/coverage.txt"
+    llvm-profdata merge -sparse "$covered"/profiles/*.profraw -o "$covered/profiles/all.profdata"
+    llvm-cov report "${objects[@]:1}" -instr-profile="$covered/profiles/all.profdata" \
+        "$root/device" "$root/controller" "$root/editors" | tee "$covered/coverage.txt"
+    for target in "${targets[@]}"; do
+        echo "== $target alone"
+        llvm-profdata merge -sparse "$covered/profiles/$target.profraw" -o "$covered/profiles/$target.profdata"
+        llvm-cov report "$covered/fuzz/fuzz-$target" -instr-profile="$covered/profiles/$target.profdata" \
+            "$root/device" "$root/controller" "$root/editors" | tail -n 1
+    done
 fi
 exit $status
