@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the tool. Safe to run again.
+# Installs what a fresh Debian 12 machine lacks to build, run, test and fuzz the tool. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
     libcairo2-dev libfreetype-dev fonts-open-sans
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb zenity xdg-utils desktop-file-utils appstream
+    clang llvm libclang-rt-dev
 )
 
 missing=()
