@@ -16,6 +16,7 @@
 #include "core/SharedState.h"
 #include "data/BuiltinAssets.h"
 #include "device/ControllerLink.h"
+#include "editors/CustomImageEditor.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "engine/HgeFont.h"
@@ -220,6 +221,7 @@ bool StartApplication(const ApplicationOptions& options) {
     ResetMainScreen();
     ResetSlotMenu();
     ResetEditorFramework();
+    editors::ResetCustomImageEditor();
     setShellServices({confirmExit, showAboutBox, openSupportPage, forgetHover});
     buildMainScreen();
     SetAttachmentHooks(controllerArrived, controllerLeft);
@@ -251,6 +253,7 @@ void StopApplication() {
     controllerPresent = false;
     controllerFirmwareVersion = 0;
     destroyScreenPanels();
+    editors::releasePicture();
     resources.atlas->Release();
     resources.atlas.reset();
     editors::smallFont = nullptr;

@@ -1,5 +1,6 @@
 // The feature editors the framework reaches by FeatureId. Each editor fills its own row with its build,
 // draw, commit and extra-input hook; a row left empty opens the standard OK / Cancel panel.
+#include "editors/CustomImageEditor.h"
 #include "editors/EditorPanel.h"
 
 namespace editors {
@@ -15,7 +16,7 @@ const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors = {{
     {}, // Reverse Y-Axis
     {}, // Analog Sensitivity
     {}, // Left Handed Mode
-    {}, // Custom Image
+    {buildCustomImage, drawCustomImage, commitCustomImage, panCustomPicture}, // Custom Image
     {}, // Auto Fire
 }};
 
