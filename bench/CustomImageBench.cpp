@@ -39,10 +39,15 @@ std::int64_t StatusKilobytes(const char* field) {
 const std::string& PhotoPath() {
     static const std::string path = [] {
         const std::string file = "/tmp/orvix-bench-24mp.jpg";
-        picturefiles::WriteBytes(file, picturefiles::MakeJpeg(kPhotoWidth, kPhotoHeight, [](int x, int y) {
-            return picturefiles::Colour{static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(y / 16),
-                                        static_cast<std::uint8_t>((x ^ y) & 0xFF)};
-        }, {false, false, 0, 90}));
+        picturefiles::WriteBytes(file,
+                                 picturefiles::MakeJpeg(kPhotoWidth, kPhotoHeight,
+                                                        [](int x, int y) {
+                                                            return picturefiles::Colour{
+                                                                static_cast<std::uint8_t>(x * 7 + y),
+                                                                static_cast<std::uint8_t>(y / 16),
+                                                                static_cast<std::uint8_t>((x ^ y) & 0xFF)};
+                                                        },
+                                                        {false, false, 0, 90}));
         return file;
     }();
     return path;
@@ -112,7 +117,8 @@ void CustomImage24Megapixels(benchmark::State& state) {
         tool.At(344, 325, true);
         const Clock::time_point chosen = Clock::now();
         tool.At(344, 325, false); // the load runs in this frame, whose picture is the first preview
-        const double firstPreviewMs = std::chrono::duration<double, std::milli>(Clock::now() - chosen).count();
+        const double firstPreviewMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - chosen).count();
         if (!editors::customImage.pictureLoaded) {
             state.SkipWithError("the photo did not load");
             return;
@@ -136,10 +142,11 @@ void CustomImage24Megapixels(benchmark::State& state) {
         const double commitMs = std::chrono::duration<double, std::milli>(Clock::now() - okPressed).count();
         const double peakOverIdleMb = static_cast<double>(StatusKilobytes("VmHWM:") - idleKilobytes) / 1024.0;
 
-        std::printf("24 MP JPEG: %.0f ms to the first preview frame (target 1000), peak %.0f MB over the idle "
-                    "tool (target 250); %.2f ms a panning frame, %.0f ms for OK; window at (%d, %d)\n",
-                    firstPreviewMs, peakOverIdleMb, panFrameMs, commitMs, editors::customImage.offsetX,
-                    editors::customImage.offsetY);
+        std::printf(
+            "24 MP JPEG: %.0f ms to the first preview frame (target 1000), peak %.0f MB over the idle "
+            "tool (target 250); %.2f ms a panning frame, %.0f ms for OK; window at (%d, %d)\n",
+            firstPreviewMs, peakOverIdleMb, panFrameMs, commitMs, editors::customImage.offsetX,
+            editors::customImage.offsetY);
         state.counters["first_preview_ms"] = firstPreviewMs;
         state.counters["peak_over_idle_MB"] = peakOverIdleMb;
         state.counters["pan_frame_ms"] = panFrameMs;

@@ -39,7 +39,8 @@ HGE* engine() {
 
 void setSizeFlags(std::uint16_t set, std::uint16_t clear) {
     const std::uint16_t flags = core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset);
-    core::WriteLe16(controllerConfig.data(), kSizeAndFlagsOffset, static_cast<std::uint16_t>((flags & ~clear) | set));
+    core::WriteLe16(controllerConfig.data(), kSizeAndFlagsOffset,
+                    static_cast<std::uint16_t>((flags & ~clear) | set));
 }
 
 void showWindow() {
@@ -63,7 +64,8 @@ void takePicture(HTEXTURE texture, int width, int height) {
 // The 160 x 128 window in screen format; false when the picture's pixels cannot be read.
 bool convertWindow() {
     HGE* hge = engine();
-    const std::uint32_t* pixels = hge != nullptr ? hge->Texture_Lock(customImage.pictureTexture, true) : nullptr;
+    const std::uint32_t* pixels =
+        hge != nullptr ? hge->Texture_Lock(customImage.pictureTexture, true) : nullptr;
     if (pixels == nullptr) {
         return false;
     }
@@ -73,8 +75,8 @@ bool convertWindow() {
             pixels + static_cast<std::size_t>(customImage.offsetY + row) * width + customImage.offsetX;
         for (int column = 0; column < kCustomPictureWidth; ++column) {
             const std::uint32_t argb = source[column];
-            const std::uint16_t rgb565 = static_cast<std::uint16_t>((((argb >> 16) & 0xFF) / 8) * 2048 +
-                                                                    (((argb >> 8) & 0xFF) / 4) * 32 + (argb & 0xFF) / 8);
+            const std::uint16_t rgb565 = static_cast<std::uint16_t>(
+                (((argb >> 16) & 0xFF) / 8) * 2048 + (((argb >> 8) & 0xFF) / 4) * 32 + (argb & 0xFF) / 8);
             core::WriteBe16(customPictureBuffer.data(), 2 * (kCustomPictureWidth * row + column), rgb565);
         }
     }
@@ -147,8 +149,9 @@ void commitCustomImage(int slot) {
         return;
     }
     const bool shown = (SlotActivation(slot) & kActivationModeBits) != 0;
-    setSizeFlags(static_cast<std::uint16_t>(kCustomPicturePresentFlag | (shown ? kCustomPictureShownFlag : 0)),
-                 shown ? 0 : kCustomPictureShownFlag);
+    setSizeFlags(
+        static_cast<std::uint16_t>(kCustomPicturePresentFlag | (shown ? kCustomPictureShownFlag : 0)),
+        shown ? 0 : kCustomPictureShownFlag);
     MarkSlotChanged(slot);
     customImage.pictureCommitted = true;
 }

@@ -469,8 +469,8 @@ SDL_Texture* EngineCore::WindowTexture(TextureRecord& record, SDL_Rect& source) 
     }
     if (record.uploaded == nullptr || record.uploadedRectangle.w != source.w ||
         record.uploadedRectangle.h != source.h) {
-        record.uploaded.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                                source.w, source.h));
+        record.uploaded.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
         if (record.uploaded == nullptr) {
             System_Log("Texture of %d x %d failed: %s", source.w, source.h, SDL_GetError());
             return nullptr;
@@ -480,7 +480,8 @@ SDL_Texture* EngineCore::WindowTexture(TextureRecord& record, SDL_Rect& source) 
     }
     const std::uint32_t* corner =
         record.pixels.data() + static_cast<std::size_t>(source.y) * record.width + source.x;
-    SDL_UpdateTexture(record.uploaded.get(), nullptr, corner, record.width * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UpdateTexture(record.uploaded.get(), nullptr, corner,
+                      record.width * static_cast<int>(sizeof(std::uint32_t)));
     record.uploadedRectangle = source;
     return record.uploaded.get();
 }

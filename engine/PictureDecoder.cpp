@@ -190,14 +190,17 @@ std::unique_ptr<SDL_RWops, RwopsDeleter> OpenDecodeSource(DecodeSource& source) 
     stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
         DecodeSource& from = SourceOf(self);
         const Sint64 size = static_cast<Sint64>(from.bytes.size());
-        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(from.position) : size;
+        Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(from.position)
+                                              : size;
         if (offset < -base || offset > size - base) {
             return SDL_SetError("Seek outside the picture");
         }
         from.position = static_cast<std::size_t>(base + offset);
         return base + offset;
     };
-    stream->read = [](SDL_RWops* self, void* destination, std::size_t size, std::size_t count) -> std::size_t {
+    stream->read = [](SDL_RWops* self, void* destination, std::size_t size,
+                      std::size_t count) -> std::size_t {
         DecodeSource& from = SourceOf(self);
         if (from.abandoned->load()) {
             ParkAbandonedThread();
@@ -243,9 +246,9 @@ std::optional<DecodedPicture> ToArgb(SurfacePointer surface) {
     if (SDL_LockSurface(surface.get()) != 0) {
         return std::nullopt;
     }
-    const int converted = SDL_ConvertPixels(picture.width, picture.height, surface->format->format,
-                                            surface->pixels, surface->pitch, SDL_PIXELFORMAT_ARGB8888,
-                                            picture.pixels.data(), picture.width * 4);
+    const int converted =
+        SDL_ConvertPixels(picture.width, picture.height, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(), picture.width * 4);
     SDL_UnlockSurface(surface.get());
     if (converted != 0) {
         return std::nullopt;
@@ -265,14 +268,29 @@ DecodedPicture TurnUpright(DecodedPicture stored, int orientation) {
     };
     Steps steps{};
     switch (orientation) {
-    case 2: steps = {w - 1, -1, across}; break;
-    case 3: steps = {(h - 1) * across + w - 1, -1, -across}; break;
-    case 4: steps = {(h - 1) * across, 1, -across}; break;
-    case 5: steps = {0, across, 1}; break;
-    case 6: steps = {h - 1, across, -1}; break;
-    case 7: steps = {(w - 1) * across + h - 1, -across, -1}; break;
-    case 8: steps = {(w - 1) * across, -across, 1}; break;
-    default: return stored;
+    case 2:
+        steps = {w - 1, -1, across};
+        break;
+    case 3:
+        steps = {(h - 1) * across + w - 1, -1, -across};
+        break;
+    case 4:
+        steps = {(h - 1) * across, 1, -across};
+        break;
+    case 5:
+        steps = {0, across, 1};
+        break;
+    case 6:
+        steps = {h - 1, across, -1};
+        break;
+    case 7:
+        steps = {(w - 1) * across + h - 1, -across, -1};
+        break;
+    case 8:
+        steps = {(w - 1) * across, -across, 1};
+        break;
+    default:
+        return stored;
     }
     DecodedPicture upright;
     upright.width = static_cast<int>(across);
@@ -319,7 +337,8 @@ struct FileCloser {
 } // namespace
 
 std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
+    if (bytes.size() >= sizeof kPngSignature &&
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
         return ReadPngHeader(bytes);
     }
     if (bytes.size() >= 2 && bytes[0] == kJpegMarker && bytes[1] == kJpegStartOfImage) {
@@ -345,7 +364,8 @@ int ReadExifOrientation(std::span<const std::uint8_t> bytes) {
     return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
-std::optional<DecodedPicture> DecodePicture(std::vector<std::uint8_t> bytes, std::chrono::milliseconds deadline) {
+std::optional<DecodedPicture> DecodePicture(std::vector<std::uint8_t> bytes,
+                                            std::chrono::milliseconds deadline) {
     const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
     if (!header || header->width <= 0 || header->height <= 0 ||
         std::int64_t{header->width} * header->height > kMaxPicturePixels) {
@@ -359,7 +379,9 @@ std::optional<DecodedPicture> DecodePicture(std::vector<std::uint8_t> bytes, std
     };
     auto job = std::make_shared<Job>(Job{std::move(bytes), *header, std::nullopt});
     const bool finished = RunWithDeadline(
-        [job](const std::atomic<bool>& abandoned) { job->picture = Decode(job->bytes, job->header, abandoned); },
+        [job](const std::atomic<bool>& abandoned) {
+            job->picture = Decode(job->bytes, job->header, abandoned);
+        },
         deadline);
     if (!finished) {
         return std::nullopt;
@@ -374,7 +396,8 @@ std::optional<std::vector<std::uint8_t>> ReadPictureFile(const std::string& path
     }
     FileCloser closer{descriptor};
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxPictureFileBytes) {
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > kMaxPictureFileBytes) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));

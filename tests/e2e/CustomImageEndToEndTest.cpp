@@ -30,8 +30,8 @@ std::vector<std::uint8_t> ExpectedWindow(const engine::DecodedPicture& picture, 
         for (int column = 0; column < kCustomPictureWidth; ++column) {
             const std::uint32_t argb =
                 picture.pixels[static_cast<std::size_t>(offsetY + row) * picture.width + offsetX + column];
-            const auto rgb565 = static_cast<std::uint16_t>((((argb >> 16) & 0xFF) >> 3) << 11 |
-                                                           (((argb >> 8) & 0xFF) >> 2) << 5 | (argb & 0xFF) >> 3);
+            const auto rgb565 = static_cast<std::uint16_t>(
+                (((argb >> 16) & 0xFF) >> 3) << 11 | (((argb >> 8) & 0xFF) >> 2) << 5 | (argb & 0xFF) >> 3);
             core::WriteBe16(expected.data(), 2 * (row * kCustomPictureWidth + column), rgb565);
         }
     }

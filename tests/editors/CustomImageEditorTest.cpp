@@ -194,7 +194,8 @@ TEST_F(CustomImageEditor, OkConvertsTheWindowHighByteFirstAndSetsTheBits) {
     SetSlotActivation(kSlot, static_cast<std::uint8_t>(SlotActivation(kSlot) & ~7));
     Open();
     Ok();
-    EXPECT_EQ(SizeAndFlags() & (kCustomPicturePresentFlag | kCustomPictureShownFlag), kCustomPicturePresentFlag);
+    EXPECT_EQ(SizeAndFlags() & (kCustomPicturePresentFlag | kCustomPictureShownFlag),
+              kCustomPicturePresentFlag);
 }
 
 TEST_F(CustomImageEditor, OkWithoutAPictureZeroesTheBufferAndChangesNoFlag) {
@@ -202,7 +203,8 @@ TEST_F(CustomImageEditor, OkWithoutAPictureZeroesTheBufferAndChangesNoFlag) {
     const ConfigImage before = controllerConfig;
     Open();
     Ok();
-    EXPECT_TRUE(std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
     EXPECT_EQ(controllerConfig, before);
     EXPECT_FALSE(featureDataChanged);
     EXPECT_FALSE(slotDataChanged[kSlot]);
@@ -220,7 +222,8 @@ TEST_F(CustomImageEditor, APictureThatCannotBeReadAtOkIsNotReportedAsCommitted) 
     EXPECT_FALSE(customImage.pictureCommitted);
     EXPECT_FALSE(customImage.pictureLoaded); // released as the panel closed uncommitted
     EXPECT_EQ(SizeAndFlags() & (kCustomPicturePresentFlag | kCustomPictureShownFlag), 0);
-    EXPECT_TRUE(std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
     EXPECT_FALSE(featureDataChanged);
 }
 
@@ -265,7 +268,8 @@ TEST_F(CustomImageEditor, ANewLoadOverACommittedPictureThenCancelLeavesNoPicture
     EXPECT_FALSE(customImage.pictureLoaded);
     EXPECT_EQ(SizeAndFlags() & (kCustomPicturePresentFlag | kCustomPictureShownFlag), 0);
     // Nothing of the old picture is left to upload.
-    EXPECT_TRUE(std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
 }
 
 TEST_F(CustomImageEditor, AnAbandonedPictureIsReleasedByTheNextPanelsClose) {
@@ -285,7 +289,8 @@ TEST_F(CustomImageEditor, AnAbandonedPictureIsReleasedByTheNextPanelsClose) {
 TEST_F(CustomImageEditor, AJpegTakenWithTheCameraTurnedLoadsUpright) {
     // Stored 128 wide and 160 high, which alone is too small; turned a quarter it is 160 x 128, red on top.
     Open();
-    Load("turned.jpg", MakeJpeg(128, 160, [](int x, int) { return x < 64 ? kRed : kBlue; }, {false, false, 6}));
+    Load("turned.jpg",
+         MakeJpeg(128, 160, [](int x, int) { return x < 64 ? kRed : kBlue; }, {false, false, 6}));
     ASSERT_TRUE(customImage.pictureLoaded);
     EXPECT_TRUE(shell.desktop.Messages().empty());
     EXPECT_EQ(customImage.maxOffsetX, 0);

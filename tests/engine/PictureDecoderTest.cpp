@@ -43,19 +43,38 @@ TEST(PictureDecoder, LoadsEveryLayoutPlayersHave) {
     const GoodFile files[] = {
         {"png rgb", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p); }, 0},
         {"png rgba", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Rgba}); }, 0},
-        {"png palette", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Palette}); }, 0},
+        {"png palette", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Palette}); },
+         0},
         {"png grey", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Grey}); }, -1},
-        {"png grey 16", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Grey, 16}); }, -1},
-        {"png grey alpha", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::GreyAlpha}); },
+        {"png grey 16",
+         [](int w, int h, const PixelAt& p) {
+             return MakePng(w, h, p, {PngColour::Grey, 16});
+         },
          -1},
-        {"png rgb 16", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Rgb, 16}); }, 0},
-        {"png interlaced", [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Rgb, 8, true}); },
+        {"png grey alpha",
+         [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::GreyAlpha}); }, -1},
+        {"png rgb 16",
+         [](int w, int h, const PixelAt& p) {
+             return MakePng(w, h, p, {PngColour::Rgb, 16});
+         },
+         0},
+        {"png interlaced",
+         [](int w, int h, const PixelAt& p) {
+             return MakePng(w, h, p, {PngColour::Rgb, 8, true});
+         },
          0},
         {"png interlaced palette",
-         [](int w, int h, const PixelAt& p) { return MakePng(w, h, p, {PngColour::Palette, 8, true}); }, 0},
+         [](int w, int h, const PixelAt& p) {
+             return MakePng(w, h, p, {PngColour::Palette, 8, true});
+         },
+         0},
         {"jpeg", [](int w, int h, const PixelAt& p) { return MakeJpeg(w, h, p); }, 24},
         {"jpeg progressive", [](int w, int h, const PixelAt& p) { return MakeJpeg(w, h, p, {true}); }, 24},
-        {"jpeg cmyk", [](int w, int h, const PixelAt& p) { return MakeJpeg(w, h, p, {false, true}); }, -1},
+        {"jpeg cmyk",
+         [](int w, int h, const PixelAt& p) {
+             return MakeJpeg(w, h, p, {false, true});
+         },
+         -1},
         {"bmp 1", [](int w, int h, const PixelAt& p) { return MakeBmp(w, h, 1, p); }, 0},
         {"bmp 4", [](int w, int h, const PixelAt& p) { return MakeBmp(w, h, 4, p); }, 0},
         {"bmp 8", [](int w, int h, const PixelAt& p) { return MakeBmp(w, h, 8, p); }, 0},
@@ -73,7 +92,8 @@ TEST(PictureDecoder, LoadsEveryLayoutPlayersHave) {
         EXPECT_EQ(picture->height, kHeight);
         ASSERT_EQ(picture->pixels.size(), std::size_t{kWidth} * kHeight);
         if (file.tolerance >= 0) {
-            EXPECT_TRUE(Near(picture->pixels[kWidth + 10], kRed, file.tolerance)) << std::hex << picture->pixels[0];
+            EXPECT_TRUE(Near(picture->pixels[kWidth + 10], kRed, file.tolerance))
+                << std::hex << picture->pixels[0];
             EXPECT_TRUE(Near(picture->pixels[kWidth * 2 - 10], kBlue, file.tolerance));
         }
     }
@@ -258,8 +278,9 @@ TEST(PictureDecoder, JpegExifOrientationIsTurnedUpright) {
         }
         return kBlue;
     };
-    const Orientation orientations[] = {{1, false, 0, 1}, {2, false, 1, 0}, {3, false, 2, 3}, {4, false, 3, 2},
-                                        {5, true, 0, 3},  {6, true, 1, 2},  {7, true, 2, 1},  {8, true, 3, 0}};
+    const Orientation orientations[] = {{1, false, 0, 1}, {2, false, 1, 0}, {3, false, 2, 3},
+                                        {4, false, 3, 2}, {5, true, 0, 3},  {6, true, 1, 2},
+                                        {7, true, 2, 1},  {8, true, 3, 0}};
     for (const Orientation& orientation : orientations) {
         SCOPED_TRACE(orientation.tag);
         const Bytes jpeg = MakeJpeg(kWidth, kHeight, pixel, {false, false, orientation.tag});

@@ -107,15 +107,24 @@ Bytes MakePng(int width, int height, const PixelAt& pixel, PngLayout layout) {
             for (int x = firstX; x < width; x += stepX) {
                 const Colour c = pixel(x, y);
                 switch (layout.colour) {
-                case PngColour::Grey: AppendSample(raw, Grey(c), layout.bitDepth); break;
-                case PngColour::GreyAlpha: raw.push_back(Grey(c)); raw.push_back(c.a); break;
-                case PngColour::Palette: raw.push_back(IndexOf(palette, c)); break;
+                case PngColour::Grey:
+                    AppendSample(raw, Grey(c), layout.bitDepth);
+                    break;
+                case PngColour::GreyAlpha:
+                    raw.push_back(Grey(c));
+                    raw.push_back(c.a);
+                    break;
+                case PngColour::Palette:
+                    raw.push_back(IndexOf(palette, c));
+                    break;
                 case PngColour::Rgb:
                     AppendSample(raw, c.r, layout.bitDepth);
                     AppendSample(raw, c.g, layout.bitDepth);
                     AppendSample(raw, c.b, layout.bitDepth);
                     break;
-                case PngColour::Rgba: Append(raw, {c.r, c.g, c.b, c.a}); break;
+                case PngColour::Rgba:
+                    Append(raw, {c.r, c.g, c.b, c.a});
+                    break;
                 }
             }
         }
@@ -129,8 +138,8 @@ Bytes MakePng(int width, int height, const PixelAt& pixel, PngLayout layout) {
     Bytes header;
     AppendBe32(header, static_cast<std::uint32_t>(width));
     AppendBe32(header, static_cast<std::uint32_t>(height));
-    Append(header, {static_cast<std::uint8_t>(layout.bitDepth), static_cast<std::uint8_t>(layout.colour), 0, 0,
-                    static_cast<std::uint8_t>(layout.interlaced ? 1 : 0)});
+    Append(header, {static_cast<std::uint8_t>(layout.bitDepth), static_cast<std::uint8_t>(layout.colour), 0,
+                    0, static_cast<std::uint8_t>(layout.interlaced ? 1 : 0)});
     auto add = [&png](const std::string& type, const Bytes& data) {
         const Bytes chunk = PngChunk(type, data);
         png.insert(png.end(), chunk.begin(), chunk.end());
@@ -172,7 +181,8 @@ Bytes MakeJpeg(int width, int height, const PixelAt& pixel, JpegLayout layout) {
     jpeg_start_compress(&compressor, TRUE);
     if (layout.exifOrientation != 0) {
         // "Exif", a big-endian TIFF header and one IFD holding the orientation alone.
-        Bytes exif = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1};
+        Bytes exif = {'E', 'x', 'i', 'f', 0,    0,    'M', 'M', 0, 42, 0, 0,
+                      0,   8,   0,   1,   0x01, 0x12, 0,   3,   0, 0,  0, 1};
         Append(exif, {0, static_cast<std::uint8_t>(layout.exifOrientation), 0, 0, 0, 0, 0, 0});
         jpeg_write_marker(&compressor, JPEG_APP0 + 1, exif.data(), static_cast<unsigned int>(exif.size()));
     }
