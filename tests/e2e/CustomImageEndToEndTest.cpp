@@ -63,9 +63,22 @@ TEST(EndToEnd, ACustomPictureIsPannedCommittedAndWrittenToTheControllersFlash) {
     ASSERT_EQ(currentState, STATE_EDITING_APP);
     shell.desktop.QueueFileToOpen(path);
     shell.Click(344, 325);
-    shell.Drag(250, 480, 130, 400); // the window moves 120 right and 80 down
-    shell.Click(405, 507);          // OK
+    // The window moves 120 right and 80 down, the picture following the pointer.
+    shell.PointerAt(250, 480);
+    shell.Buttons(true, false);
+    shell.Frame();
+    shell.PointerAt(130, 400);
+    shell.Frame();
+    shell.SavePicture("custom-image-photo-panning");
+    shell.Buttons(false, false);
+    shell.Frame();
+    shell.Click(405, 507); // OK
     ASSERT_EQ(currentState, STATE_WORKING);
+    // Reopened, the picture is where it was left.
+    shell.Click(slotCentre(slot).x, slotCentre(slot).y);
+    shell.Frame();
+    shell.SavePicture("custom-image-photo-reopened");
+    shell.Click(445, 507); // Cancel keeps a committed picture
     Write(shell);
 
     const std::optional<engine::DecodedPicture> decoded = engine::DecodePicture(photo);
