@@ -381,6 +381,8 @@ std::optional<DecodedPicture> DecodePicture(std::vector<std::uint8_t> bytes,
     const bool finished = RunWithDeadline(
         [job](const std::atomic<bool>& abandoned) {
             job->picture = Decode(job->bytes, job->header, abandoned);
+            // SDL keeps an error text per thread; a thread SDL did not start must hand it back itself.
+            SDL_TLSCleanup();
         },
         deadline);
     if (!finished) {
