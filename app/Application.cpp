@@ -17,6 +17,7 @@
 #include "core/SharedState.h"
 #include "data/BuiltinAssets.h"
 #include "device/ControllerLink.h"
+#include "editors/CustomImageEditor.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "engine/HgeFont.h"
@@ -240,6 +241,7 @@ bool StartApplication(const ApplicationOptions& options) {
     ResetMainScreen();
     ResetSlotMenu();
     ResetEditorFramework();
+    editors::ResetCustomImageEditor();
     setShellServices({confirmExit, showAboutBox, openSupportPage, forgetHover});
     buildMainScreen();
     SetAttachmentHooks(controllerArrived, controllerLeft);
@@ -273,6 +275,7 @@ void StopApplication() {
     controllerPresent = false;
     controllerFirmwareVersion = 0;
     destroyScreenPanels();
+    editors::releasePicture();
     SetComboLookup(nullptr);
     comboLibrary.Free();
     resources.atlas->Release();

@@ -10,6 +10,7 @@
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
 #include "core/SharedState.h"
+#include "editors/CustomImageEditor.h"
 #include "editors/FeatureTable.h"
 #include "editors/ProfileFile.h"
 #include "editors/ScreenFonts.h"
@@ -95,6 +96,7 @@ void resetFeature(int slot) {
         restoreFromDefault(LeftHandedOffset(slot), LeftHandedOffset(0), 3);
         break;
     case editors::FEATURE_CUSTOM_IMAGE:
+        editors::releasePicture();
         setSizeFlags(0, kCustomPictureShownFlag | kCustomPicturePresentFlag);
         break;
     case editors::FEATURE_AUTO_FIRE:

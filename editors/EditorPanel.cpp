@@ -3,6 +3,7 @@
 
 #include "controller/ConfigImage.h"
 #include "core/SharedState.h"
+#include "editors/CustomImageEditor.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 #include "ui/UIButton.h"
@@ -172,6 +173,10 @@ void onEditorButton(UIBase*, int, int userValue) {
             editor.commit(editSlot);
         }
         updatesPending = true;
+    }
+    // A picture loaded in the Custom Image panel becomes the controller's only with that panel's OK.
+    if (!editors::customImage.pictureCommitted) {
+        editors::releasePicture();
     }
     setCommandPanel(true);
     if (shell.editorClosed) {

@@ -3,6 +3,7 @@
 #include "editors/AxisScaleEditor.h"
 #include "editors/ButtonRemapEditor.h"
 #include "editors/ComboEditor.h"
+#include "editors/CustomImageEditor.h"
 #include "editors/EditorPanel.h"
 #include "editors/FireEditor.h"
 #include "editors/LeftHandedEditor.h"
@@ -22,7 +23,7 @@ const std::array<FeatureEditor, kFeatureCount> kBuiltinEditors = {{
     kReverseYAxisEditor,
     kAnalogSensitivityEditor,
     kLeftHandedEditor,
-    {}, // Custom Image
+    kCustomImageEditor,
     kAutoFireEditor,
 }};
 

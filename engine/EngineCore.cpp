@@ -1,7 +1,6 @@
 // The engine operations both backends share: states, log, textures, quads and lines, input, device notices.
 #include "engine/EngineCore.h"
 
-#include <SDL_image.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "core/Log.h"
 #include "core/UiThread.h"
+#include "engine/PictureDecoder.h"
 #include "engine/RunLengthPicture.h"
 
 namespace engine {
@@ -388,15 +388,25 @@ void EngineCore::Gfx_RenderQuad(const hgeQuad* quad) {
 
 void EngineCore::DrawQuadNow(const hgeQuad& quad) {
     TextureRecord* record = nullptr;
-    SDL_Texture* texture = nullptr;
     if (quad.tex != 0) {
         record = FindTexture(quad.tex);
-        texture = record != nullptr ? RendererTexture(*record) : nullptr;
-        if (texture == nullptr) {
+        if (record == nullptr) {
             return;
         }
     }
-    if (AxisAligned(quad) && SameColours(quad)) {
+    const bool aligned = AxisAligned(quad) && SameColours(quad);
+    // A picture too large for the renderer is only ever shown a rectangle at a time.
+    if (record != nullptr && ShownByWindow(*record)) {
+        if (aligned) {
+            RenderAlignedQuad(quad, record, nullptr);
+        }
+        return;
+    }
+    SDL_Texture* texture = record != nullptr ? RendererTexture(*record) : nullptr;
+    if (record != nullptr && texture == nullptr) {
+        return;
+    }
+    if (aligned) {
         RenderAlignedQuad(quad, record, texture);
     } else {
         RenderGeneralQuad(quad, texture);
@@ -415,7 +425,7 @@ void EngineCore::RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, S
     SDL_Rect destination{across.start, down.start, across.length, down.length};
     SDL_Color colour = ColourOf(quad.v[0].col);
     // What is fully opaque replaces the pixels under it, which blending would do too, only slower.
-    if (texture == nullptr) {
+    if (record == nullptr) {
         SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderFillRect(renderer, &destination);
@@ -429,9 +439,17 @@ void EngineCore::RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, S
         return;
     }
     SDL_Rect source{sourceAcross.start, sourceDown.start, sourceAcross.length, sourceDown.length};
+    const bool opaque = colour.a == 255 && OpaqueRectangle(*record, source);
+    if (ShownByWindow(*record)) {
+        texture = WindowTexture(*record, source);
+        if (texture == nullptr) {
+            return;
+        }
+        source.x = 0;
+        source.y = 0;
+    }
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
-    const bool opaque = colour.a == 255 && OpaqueRectangle(*record, source);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = (across.reversed != sourceAcross.reversed ? SDL_FLIP_HORIZONTAL : 0) |
                (down.reversed != sourceDown.reversed ? SDL_FLIP_VERTICAL : 0);
@@ -479,30 +497,15 @@ bool EngineCore::OpaqueRectangle(TextureRecord& record, const SDL_Rect& source) 
     return opaque;
 }
 
-HTEXTURE EngineCore::AddTexture(SDL_Surface* image) {
-    if (image == nullptr) {
-        return 0;
-    }
-    SdlSurfacePointer loaded(image);
-    SdlSurfacePointer converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (converted == nullptr) {
+HTEXTURE EngineCore::AddTexture(std::optional<DecodedPicture> picture) {
+    // A picture of no pixels is a failed load, as a texture of size 0 cannot be drawn or locked.
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
         return 0;
     }
     auto record = std::make_unique<TextureRecord>();
-    record->width = converted->w;
-    record->height = converted->h;
-    record->pixels.resize(static_cast<std::size_t>(record->width) * static_cast<std::size_t>(record->height));
-    SDL_LockSurface(converted.get());
-    for (int row = 0; row < record->height; ++row) {
-        const auto* source = static_cast<const std::uint8_t*>(converted->pixels) + row * converted->pitch;
-        std::memcpy(record->pixels.data() + static_cast<std::size_t>(row) * record->width, source,
-                    static_cast<std::size_t>(record->width) * sizeof(std::uint32_t));
-    }
-    SDL_UnlockSurface(converted.get());
-    return AddRecord(std::move(record));
-}
-
-HTEXTURE EngineCore::AddRecord(std::unique_ptr<TextureRecord> record) {
+    record->width = picture->width;
+    record->height = picture->height;
+    record->pixels = std::move(picture->pixels);
     HTEXTURE handle = nextTexture++;
     textures.emplace(handle, std::move(record));
     return handle;
@@ -513,24 +516,18 @@ HTEXTURE EngineCore::Texture_Load(const void* data, std::uint32_t size, bool) {
         return 0;
     }
     if (IsRunLengthPicture(data, size)) {
-        std::optional<DecodedPicture> picture = DecodeRunLengthPicture(data, size);
-        if (!picture) {
-            return 0;
-        }
-        auto record = std::make_unique<TextureRecord>();
-        record->width = picture->width;
-        record->height = picture->height;
-        record->pixels = std::move(picture->pixels);
-        return AddRecord(std::move(record));
+        return AddTexture(DecodeRunLengthPicture(data, size));
     }
-    return AddTexture(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return AddTexture(DecodePicture(std::vector<std::uint8_t>(bytes, bytes + size)));
 }
 
 HTEXTURE EngineCore::Texture_Load(const char* filename, bool) {
     if (filename == nullptr) {
         return 0;
     }
-    return AddTexture(IMG_Load(filename));
+    std::optional<std::vector<std::uint8_t>> bytes = ReadPictureFile(filename);
+    return bytes ? AddTexture(DecodePicture(std::move(*bytes))) : 0;
 }
 
 void EngineCore::Texture_Free(HTEXTURE texture) {
@@ -558,6 +555,38 @@ SDL_Texture* EngineCore::RendererTexture(TextureRecord& record) {
         SDL_SetTextureBlendMode(record.uploaded.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(record.uploaded.get(), SDL_ScaleModeNearest);
     }
+    return record.uploaded.get();
+}
+
+bool EngineCore::ShownByWindow(const TextureRecord& record) {
+    return record.width > kLargestWholeTexture || record.height > kLargestWholeTexture;
+}
+
+// The renderer's copy of one rectangle of a large texture, made again only when the rectangle moves.
+SDL_Texture* EngineCore::WindowTexture(TextureRecord& record, SDL_Rect& source) {
+    const SDL_Rect whole{0, 0, record.width, record.height};
+    if (SDL_IntersectRect(&source, &whole, &source) == SDL_FALSE) {
+        return nullptr;
+    }
+    if (record.uploaded != nullptr && SDL_RectEquals(&source, &record.uploadedRectangle) == SDL_TRUE) {
+        return record.uploaded.get();
+    }
+    if (record.uploaded == nullptr || record.uploadedRectangle.w != source.w ||
+        record.uploadedRectangle.h != source.h) {
+        record.uploaded.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
+        if (record.uploaded == nullptr) {
+            System_Log("Texture of %d x %d failed: %s", source.w, source.h, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(record.uploaded.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(record.uploaded.get(), SDL_ScaleModeNearest);
+    }
+    const std::uint32_t* corner =
+        record.pixels.data() + static_cast<std::size_t>(source.y) * record.width + source.x;
+    SDL_UpdateTexture(record.uploaded.get(), nullptr, corner,
+                      record.width * static_cast<int>(sizeof(std::uint32_t)));
+    record.uploadedRectangle = source;
     return record.uploaded.get();
 }
 
@@ -592,7 +621,9 @@ void EngineCore::Texture_Unlock(HTEXTURE texture) {
     record->lockedForWriting = false;
     ++record->changes;
     record->opaqueRectangles.clear();
-    if (record->uploaded != nullptr) {
+    if (ShownByWindow(*record)) {
+        record->uploadedRectangle = SDL_Rect{};
+    } else if (record->uploaded != nullptr) {
         SDL_UpdateTexture(record->uploaded.get(), nullptr, record->pixels.data(),
                           record->width * static_cast<int>(sizeof(std::uint32_t)));
     }

@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/Hge.h"
+#include "engine/PictureDecoder.h"
 
 namespace engine {
 
@@ -29,13 +31,19 @@ using SdlTexturePointer = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 using SdlRendererPointer = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
 using SdlSurfacePointer = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
+// Textures up to this size in both directions go to the renderer whole (the sprite sheet is 2048 wide);
+// larger ones, the player's photos, only as the rectangle being drawn, so none exceeds what a renderer takes.
+inline constexpr int kLargestWholeTexture = 2048;
+
 // A texture keeps its pixels on the CPU (what Texture_Lock hands out); the renderer's copy is made on first
 // use, so textures may be loaded before the renderer exists.
 struct TextureRecord {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels; // ARGB, rows top to bottom
+    // The whole texture, or for one shown by window only the rectangle last drawn.
     SdlTexturePointer uploaded;
+    SDL_Rect uploadedRectangle{};
     bool lockedForWriting = false;
     std::uint64_t changes = 0; // pixel writes so far: what a frame's drawing record knows of the pixels
     // By source rectangle (x, y, w, h): whether every pixel in it is fully opaque, decided on first use
@@ -124,10 +132,11 @@ protected:
 
 private:
     void DeliverDeviceNotices();
-    HTEXTURE AddTexture(SDL_Surface* image);
-    HTEXTURE AddRecord(std::unique_ptr<TextureRecord> record);
+    HTEXTURE AddTexture(std::optional<DecodedPicture> picture);
     TextureRecord* FindTexture(HTEXTURE texture);
     SDL_Texture* RendererTexture(TextureRecord& record);
+    static bool ShownByWindow(const TextureRecord& record);
+    SDL_Texture* WindowTexture(TextureRecord& record, SDL_Rect& source);
     void DrawQuadNow(const hgeQuad& quad);
     void DrawLineNow(const hgeQuad& line);
     void RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, SDL_Texture* texture);

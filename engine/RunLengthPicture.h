@@ -12,16 +12,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/DecodedPicture.h"
+
 namespace engine {
 
 inline constexpr char kRunLengthMagic[8] = {'O', 'R', 'V', 'X', 'R', 'L', 'E', '1'};
 inline constexpr std::uint32_t kRunLengthRunBit = 0x80000000u;
-
-struct DecodedPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels; // ARGB
-};
 
 bool IsRunLengthPicture(const void* data, std::size_t size);
 // Nothing when the bytes are not a whole, well-formed picture of at least one pixel.
