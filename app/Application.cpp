@@ -11,6 +11,7 @@
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
 #include "controller/Attachment.h"
+#include "controller/ComboBlock.h"
 #include "controller/ConfigImage.h"
 #include "controller/ConfigWrite.h"
 #include "controller/ScreenPictures.h"
@@ -19,9 +20,12 @@
 #include "core/SharedState.h"
 #include "data/BuiltinAssets.h"
 #include "device/ControllerLink.h"
+#include "editors/CustomImageEditor.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "engine/HgeFont.h"
+#include "online/ComboLibrary.h"
+#include "online/OnlineSettings.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 
@@ -173,6 +177,12 @@ const std::string& SupportAddress() {
 const std::string& DownloadAddress() {
     return resources.downloadAddress;
 }
+void SetSupportAddress(const std::string& address) {
+    resources.supportAddress = address;
+}
+void SetDownloadAddress(const std::string& address) {
+    resources.downloadAddress = address;
+}
 
 std::string WindowTitle() {
     char title[kTitleCapacity];
@@ -205,6 +215,9 @@ bool StartApplication(const ApplicationOptions& options) {
     resources.engine = engine;
     engine->System_SetState(HGE_LOGFILE, "OrvixCustomizer.log");
     const std::string title = WindowTitle();
+    // No presets and the built-in support address until the settings document says otherwise.
+    ResetOnlineSettings();
+    SetSupportAddress(onlineSettings.supportAddress);
     engine->System_SetState(HGE_FRAMEFUNC, frameFunc);
     engine->System_SetState(HGE_RENDERFUNC, renderFunc);
     engine->System_SetState(HGE_DEVICEMESSAGEFUNC, onDeviceMessage);
@@ -222,7 +235,16 @@ bool StartApplication(const ApplicationOptions& options) {
         return false;
     }
 
+    // Blocks start-up for at most the settings header's transfer time-out.
+    if (options.settingsClient && FetchOnlineSettings(*options.settingsClient)) {
+        SetSupportAddress(onlineSettings.supportAddress);
+        SetDownloadAddress(onlineSettings.downloadAddress);
+        shellState.newerVersionAvailable = onlineSettings.newerVersionAvailable;
+    }
     ForceWindowSize();
+    comboLibrary.Load(data::ComboLibraryBlock());
+    // A selection read back from the controller holds only ids; the full update completes it from here.
+    SetComboLookup(LookUpLibraryCombo);
     MeasureEllipsis();
 
     resources.smallFont = BuildFont(data::SmallFontDescription(), data::SmallFontTexture());
@@ -240,6 +262,7 @@ bool StartApplication(const ApplicationOptions& options) {
     ResetMainScreen();
     ResetSlotMenu();
     ResetEditorFramework();
+    editors::ResetCustomImageEditor();
     setShellServices({confirmExit, showAboutBox, openSupportPage, forgetHover});
     buildMainScreen();
 
@@ -251,6 +274,8 @@ bool StartApplication(const ApplicationOptions& options) {
             engine->System_Log("Notification failure");
         }
     }
+    // The waiting screen is on the window before a controller that is already plugged in is attached.
+    renderFunc();
     controllerNoticed(nullptr);
     return true;
 }
@@ -270,12 +295,16 @@ void StopApplication() {
     controllerStatus.controllerPresent = false;
     controllerStatus.controllerFirmwareVersion = 0;
     destroyScreenPanels();
+    editors::releasePicture();
+    SetComboLookup(nullptr);
+    comboLibrary.Free();
     resources.atlas->Release();
     resources.atlas.reset();
     editors::smallFont = nullptr;
     editors::largeFont = nullptr;
     resources.smallFont.reset();
     resources.largeFont.reset();
+    onlineSettings.FreePresets();
     setShellServices({});
     ReleaseEngine();
 }

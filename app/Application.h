@@ -10,6 +10,9 @@
 namespace device {
 class HidPort;
 }
+namespace online {
+class HttpClient;
+}
 namespace platform {
 class Desktop;
 }
@@ -20,6 +23,8 @@ namespace app {
 struct ApplicationOptions {
     device::HidPort* hidPort = nullptr;
     platform::Desktop* desktop = nullptr;
+    // Fetches the settings document at start-up; nullptr: none is fetched and the defaults stay.
+    online::HttpClient* settingsClient = nullptr;
     // Device notices: registered after the screens are built, dropped at shutdown; nullptr: none.
     bool (*registerDeviceNotices)(HGE* engine) = nullptr;
     void (*unregisterDeviceNotices)() = nullptr;
@@ -56,6 +61,8 @@ std::string AboutBoxText();
 // Addresses the settings document may replace.
 const std::string& SupportAddress();
 const std::string& DownloadAddress();
+void SetSupportAddress(const std::string& address);
+void SetDownloadAddress(const std::string& address);
 
 } // namespace app
 

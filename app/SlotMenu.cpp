@@ -11,6 +11,7 @@
 #include "core/ByteOrder.h"
 #include "core/SharedState.h"
 #include "core/StateReset.h"
+#include "editors/CustomImageEditor.h"
 #include "editors/FeatureTable.h"
 #include "editors/ProfileFile.h"
 #include "editors/ScreenFonts.h"
@@ -96,6 +97,7 @@ void resetFeature(int slot) {
         restoreFromDefault(LeftHandedOffset(slot), LeftHandedOffset(0), 3);
         break;
     case editors::FEATURE_CUSTOM_IMAGE:
+        editors::releasePicture();
         setSizeFlags(0, kCustomPictureShownFlag | kCustomPicturePresentFlag);
         break;
     case editors::FEATURE_AUTO_FIRE:

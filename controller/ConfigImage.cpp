@@ -24,13 +24,20 @@ std::uint16_t ImageChecksum(const std::uint8_t* image, std::uint16_t k) {
     return static_cast<std::uint16_t>(sum ^ k);
 }
 
-bool ValidateConfig(ConfigImage& image, int reportedVersion) {
+bool ConfigLayoutMatches(const ConfigImage& image) {
     if (core::ReadLe32(image.data(), kVersionIdOffset) != kConfigVersionId) {
         core::LogLine("VERSION ID (%08X) not matching", kConfigVersionId);
         return false;
     }
     if ((core::ReadLe16(image.data(), kSizeAndFlagsOffset) & kConfigSizeMask) != kConfigSize) {
         core::LogLine("Config size mismatch");
+        return false;
+    }
+    return true;
+}
+
+bool ValidateConfig(ConfigImage& image, int reportedVersion) {
+    if (!ConfigLayoutMatches(image)) {
         return false;
     }
     if (core::ReadLe16(image.data(), kFirmwareVersionOffset) != reportedVersion) {

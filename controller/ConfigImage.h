@@ -95,6 +95,10 @@ extern const ConfigImage defaultConfig;
 // The sum over the kConfigSize bytes at image, with the constant k.
 std::uint16_t ImageChecksum(const std::uint8_t* image, std::uint16_t k);
 
+// The first two of ValidateConfig's checks, the ones any image the controller takes must pass whatever
+// firmware it runs: the layout identifier and the size. The failing one is logged.
+bool ConfigLayoutMatches(const ConfigImage& image);
+
 // Four checks in order, the first failing one logged; leaves the checksum field 0 either way.
 bool ValidateConfig(ConfigImage& image, int reportedVersion);
 

@@ -22,6 +22,7 @@ ORVIX_EMBEDDED(orvix_controller_font_white)
 ORVIX_EMBEDDED(orvix_controller_font_orange)
 ORVIX_EMBEDDED(orvix_controller_glyphs)
 ORVIX_EMBEDDED(orvix_sprite_sheet)
+ORVIX_EMBEDDED(orvix_combo_library)
 
 namespace data {
 
@@ -41,7 +42,9 @@ constexpr std::array<int, 10> kBannerSlot = {0, 1, 2, 3, -1, 4, 5, 6, -1, 7};
 
 } // namespace
 
-Bytes SpriteSheetPng() { return Embedded(orvix_sprite_sheet, orvix_sprite_sheet_end); }
+Bytes SpriteSheet() {
+    return Embedded(orvix_sprite_sheet, orvix_sprite_sheet_end);
+}
 
 Bytes SmallFontDescription() {
     return Embedded(orvix_small_font_description, orvix_small_font_description_end);
@@ -76,6 +79,10 @@ Bytes ControllerFontWhite() {
 }
 Bytes ControllerFontOrange() {
     return Embedded(orvix_controller_font_orange, orvix_controller_font_orange_end);
+}
+
+Bytes ComboLibraryBlock() {
+    return Embedded(orvix_combo_library, orvix_combo_library_end);
 }
 
 Bytes FeatureBanner(int featureId) {

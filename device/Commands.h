@@ -21,10 +21,20 @@ inline constexpr std::uint32_t kFlashPageSize = 4096;
 inline constexpr std::uint32_t kMemoryMapFlashBase = 0x200000; // flash offset X lies at 0x200000 + X
 inline constexpr std::uint32_t kFirmwareBodyMemoryAddress = 0x220010;
 
+inline constexpr int kCodeByte = 5; // of a payload: the request's code, echoed by its answer
+// The first report and 64 more: a response that has not come within them is not coming.
+inline constexpr int kMaxResponseReads = 65;
+
 // Fills a 32-byte request payload: magic, code, zeros.
 void FrameRequest(std::uint8_t* payload, std::uint8_t code);
 // A response answers the request when its bytes 0-4 are the magic and byte 5 is the code.
 bool CheckResponse(const std::uint8_t* response, std::uint8_t code);
+// A report that is no answer to a request with this code: it lacks the magic (an unsolicited gamepad
+// report) or answers another request of the command set (a late or stale answer). A refusal or a damaged
+// code is an answer, and a wrong one.
+bool IsOtherReport(const std::uint8_t* response, std::uint8_t code);
+// The two lines a skipped report leaves in the log.
+void LogSkippedReport();
 bool GetResponse(ControllerLink& link, std::uint8_t code, std::uint8_t* buffer /* 64 bytes */);
 
 bool EnableInputReports(ControllerLink& link);

@@ -2,12 +2,14 @@
 //
 // The burst on Linux. hidraw keeps at most 64 unread input reports per open device and drops the newest
 // when that queue is full, and a write returns only once the report is sent. The queue length cannot be
-// set, so the protocol's "96 reports during a burst, 2 at rest" becomes a bound on what is in flight: a
-// set of at most 48 requests is written, then its 48 responses are read, so no more than 48 responses
-// can be waiting in the kernel's queue and none is ever dropped. At rest the queue is kept empty by the
-// flush that follows every attachment. A set takes 96 transfer slots (request j on slot 2j, its response
-// on 2j + 1); the slots are waited in groups of at most 64 with 1000 ms for each group, so a set of 48
-// waits for 64 then 32 completions, and a final partial set of 1 for 2.
+// set, so the protocol's "96 reports during a burst, 2 at rest" becomes a bound on what is in flight: 48
+// requests are written, and from then on each response read lets the next request go, so no more than
+// 48 responses can be waiting in the kernel's queue (room is left for unsolicited reports) and the
+// controller never waits for the host between two requests. At rest the queue is kept empty by the flush
+// that follows every attachment. Responses are awaited in groups of 32, that is 64 transfers (32
+// requests and their responses), with 1000 ms for each group. A report that is not the awaited answer
+// (an unsolicited gamepad report, a late one, another request's answer) is skipped as GetResponse skips
+// it, within the same bound of reads for each response.
 #include "device/ControllerLink.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/StateReset.h"
+#include "device/Commands.h"
 
 namespace device {
 namespace {
@@ -28,6 +31,8 @@ namespace {
 constexpr int kSingleReportTimeoutMilliseconds = 500;
 constexpr int kGroupTimeoutMilliseconds = 1000;
 constexpr int kSlotsPerGroup = 64;
+constexpr int kBurstWindow = kBurstSlots / 2;          // requests in flight: 48
+constexpr int kResponsesPerGroup = kSlotsPerGroup / 2; // each with its request: 64 transfers
 
 std::atomic<HidPort*> selectedPort{nullptr};
 std::atomic<bool> reportTrace{false};
@@ -99,43 +104,78 @@ void ReportProgress(ControllerLink& link, int index, int count, int& lastPercent
     }
 }
 
-// One set of a burst: requests [first, first + count) were started (writes sent up to a failure), and
-// their responses are now read, slot group by slot group.
-bool WaitForSlots(ControllerLink& link, std::uint8_t* responses, int first, int count, int writesSent) {
-    const int slots = 2 * count;
-    for (int groupStart = 0; groupStart < slots; groupStart += kSlotsPerGroup) {
-        const int groupEnd = std::min(groupStart + kSlotsPerGroup, slots);
-        if (reportTrace) {
-            core::LogLine("HID wait %d transfers", groupEnd - groupStart);
+// The transfers of one burst: the sliding window of requests and the groups their responses are awaited in.
+class Burst {
+public:
+    Burst(ControllerLink& link, std::uint8_t* responses, const std::uint8_t* requests, int count)
+        : link_(link), responses_(responses), requests_(requests), count_(count),
+          outputLength_(static_cast<std::size_t>(link.outputReportByteLength)),
+          inputLength_(static_cast<std::size_t>(link.inputReportByteLength)) {}
+
+    // Sends the next request; false when it could not go out.
+    bool WriteNext() {
+        const std::uint8_t* request = requests_ + static_cast<std::size_t>(written_) * outputLength_;
+        if (link_.gone || !link_.handle->Write(request, outputLength_, kGroupTimeoutMilliseconds)) {
+            return false;
         }
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kGroupTimeoutMilliseconds);
-        for (int slot = groupStart; slot < groupEnd; ++slot) {
-            const int request = slot / 2;
-            if (request >= writesSent) {
-                return false; // that write never went out, so this group cannot complete
+        TraceReport(">", request, link_.outputReportByteLength);
+        ++written_;
+        return true;
+    }
+
+    // Reads the answer to the oldest request in flight, skipping reports that are not it.
+    bool ReadNext() {
+        if (answered_ % kResponsesPerGroup == 0) {
+            const int transfers = 2 * std::min(kResponsesPerGroup, count_ - answered_);
+            if (reportTrace) {
+                core::LogLine("HID wait %d transfers", transfers);
             }
-            if (slot % 2 == 0) {
-                continue; // writes complete when they are started
-            }
-            if (link.gone) {
+            groupDeadline_ =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(kGroupTimeoutMilliseconds);
+        }
+        const std::uint8_t* request = requests_ + static_cast<std::size_t>(answered_) * outputLength_;
+        std::uint8_t* response = responses_ + static_cast<std::size_t>(answered_) * inputLength_;
+        for (int reads = 1; reads <= kMaxResponseReads; ++reads) {
+            if (link_.gone) {
                 return false;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            std::uint8_t* response = responses + static_cast<std::size_t>(first + request) *
-                                                     static_cast<std::size_t>(link.inputReportByteLength);
-            const int received =
-                link.handle->Read(response, static_cast<std::size_t>(link.inputReportByteLength),
-                                  static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+                groupDeadline_ - std::chrono::steady_clock::now());
+            const int received = link_.handle->Read(
+                response, inputLength_, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
             if (received <= 0) {
                 return false;
             }
             TraceReport("<", response, received);
+            if (!IsOtherReport(response + 1, request[1 + kCodeByte])) {
+                ++answered_;
+                return true;
+            }
+            LogSkippedReport();
         }
+        return false;
     }
-    return true;
-}
+
+    int Written() const { return written_; }
+    int Answered() const { return answered_; }
+
+    // The log line of a failure at the request or response with this index: the protocol's second wait
+    // is the one for the final partial set of 48.
+    const char* FailureLine(int index) const {
+        return index >= count_ - count_ % kBurstWindow ? "EMR - Timeout2" : "EMR - Timeout";
+    }
+
+private:
+    ControllerLink& link_;
+    std::uint8_t* responses_;
+    const std::uint8_t* requests_;
+    int count_;
+    std::size_t outputLength_;
+    std::size_t inputLength_;
+    int written_ = 0;
+    int answered_ = 0;
+    std::chrono::steady_clock::time_point groupDeadline_;
+};
 
 } // namespace
 
@@ -257,39 +297,22 @@ bool TransferBurst(ControllerLink& link, std::uint8_t* responses, const std::uin
     if (!Usable(link)) {
         return false;
     }
-    const auto outputLength = static_cast<std::size_t>(link.outputReportByteLength);
+    Burst burst(link, responses, requests, count);
     int lastPercent = -1;
-    int setFirst = 0;   // first request of the set in flight
-    int writesSent = 0; // requests of the set written so far; a failed write stops the set's writing
-    bool writeFailed = false;
-    int slots = 0;
-    for (int j = 0; j < count; ++j) {
-        if (!writeFailed) {
-            const std::uint8_t* request = requests + static_cast<std::size_t>(j) * outputLength;
-            writeFailed = link.gone || !link.handle->Write(request, outputLength, kGroupTimeoutMilliseconds);
-            if (!writeFailed) {
-                TraceReport(">", request, link.outputReportByteLength);
-                ++writesSent;
-            }
-        }
-        slots += 2;
-        if (slots >= kBurstSlots) {
-            if (!WaitForSlots(link, responses, setFirst, slots / 2, writesSent)) {
-                core::LogLine("EMR - Timeout");
+    while (burst.Answered() < count) {
+        while (burst.Written() < count && burst.Written() - burst.Answered() < kBurstWindow) {
+            if (!burst.WriteNext()) {
+                core::LogLine("%s", burst.FailureLine(burst.Written()));
                 return false;
             }
-            slots = 0;
-            setFirst = j + 1;
-            writesSent = 0;
-            writeFailed = false;
+            if (progress == Progress::Report) {
+                ReportProgress(link, burst.Written() - 1, count, lastPercent);
+            }
         }
-        if (progress == Progress::Report) {
-            ReportProgress(link, j, count, lastPercent);
+        if (!burst.ReadNext()) {
+            core::LogLine("%s", burst.FailureLine(burst.Answered()));
+            return false;
         }
-    }
-    if (slots != 0 && !WaitForSlots(link, responses, setFirst, slots / 2, writesSent)) {
-        core::LogLine("EMR - Timeout2");
-        return false;
     }
     return true;
 }

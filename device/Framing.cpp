@@ -9,9 +9,11 @@ namespace device {
 namespace {
 
 constexpr std::uint8_t kMagic[5] = {'K', 'O', 'R', 'V', 'A'};
-constexpr int kCodeByte = 5;
-// The first report and 64 more: a response that has not come within them is not coming.
-constexpr int kMaxResponseReads = 65;
+constexpr std::uint8_t kRequestCodes[] = {
+    kCodeEnableInputReports, kCodeDisableInputReports, kCodeGetFirmwareVersion,
+    kCodeReadFlash,          kCodeWriteFlash,          kCodeEraseFlash,
+    kCodeWriteRadioState,    kCodeResetController,     kCodeGetFlashCrc,
+};
 
 } // namespace
 
@@ -25,6 +27,20 @@ bool CheckResponse(const std::uint8_t* response, std::uint8_t code) {
     return std::memcmp(response, kMagic, sizeof kMagic) == 0 && response[kCodeByte] == code;
 }
 
+bool IsOtherReport(const std::uint8_t* response, std::uint8_t code) {
+    if (std::memcmp(response, kMagic, sizeof kMagic) != 0) {
+        return true;
+    }
+    const std::uint8_t answered = response[kCodeByte];
+    return answered != code &&
+           std::find(std::begin(kRequestCodes), std::end(kRequestCodes), answered) != std::end(kRequestCodes);
+}
+
+void LogSkippedReport() {
+    core::LogLine("CheckResponse : data lost");
+    core::LogLine("GetResponse : data lost");
+}
+
 bool GetResponse(ControllerLink& link, std::uint8_t code, std::uint8_t* buffer) {
     for (int reads = 1;; ++reads) {
         std::fill_n(buffer, kPayloadLength, 0);
@@ -34,8 +50,7 @@ bool GetResponse(ControllerLink& link, std::uint8_t code, std::uint8_t* buffer) 
         if (CheckResponse(buffer, code)) {
             return true;
         }
-        core::LogLine("CheckResponse : data lost");
-        core::LogLine("GetResponse : data lost");
+        LogSkippedReport();
         if (reads == kMaxResponseReads) {
             return false;
         }

@@ -2,6 +2,7 @@
 #include "device/ReportDescriptor.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace device {
@@ -18,10 +19,18 @@ struct Globals {
     std::uint32_t reportId = 0;
 };
 
+// A descriptor may declare more bits than 64 bits count: the sum stays at the most, so a huge report is never
+// taken for a short one.
+void AddBits(std::uint64_t& bits, std::uint64_t added) {
+    bits = bits > std::numeric_limits<std::uint64_t>::max() - added
+               ? std::numeric_limits<std::uint64_t>::max()
+               : bits + added;
+}
+
 int ReportBytes(const std::map<std::uint32_t, std::uint64_t>& bitsById) {
     std::uint64_t longest = 0;
     for (const auto& [id, bits] : bitsById) {
-        longest = std::max(longest, (bits + 7) / 8);
+        longest = std::max(longest, bits / 8 + (bits % 8 != 0 ? 1 : 0));
     }
     return longest == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(longest, 0xFFFF)) + 1;
 }
@@ -55,7 +64,8 @@ ReportLengths ParseReportLengths(const std::vector<std::uint8_t>& descriptor) {
         const int tag = prefix >> 4;
         if (type == kMain && (tag == kInput || tag == kOutput)) {
             auto& bits = tag == kInput ? inputBits : outputBits;
-            bits[globals.reportId] += static_cast<std::uint64_t>(globals.reportSize) * globals.reportCount;
+            AddBits(bits[globals.reportId],
+                    static_cast<std::uint64_t>(globals.reportSize) * globals.reportCount);
         } else if (type == kGlobal) {
             switch (tag) {
             case kReportSize:

@@ -4,6 +4,7 @@
 #include "controller/ConfigImage.h"
 #include "core/StateReset.h"
 #include "data/SpriteIds.h"
+#include "editors/CustomImageEditor.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 #include "ui/UIButton.h"
@@ -63,11 +64,12 @@ constexpr ButtonLayout kCancelButton = {kCancelButtonId,
                                         430,
                                         492};
 
-void addButton(UIPanel& panel, const ButtonLayout& layout, UICallback callback, int userValue) {
+UIButton* addButton(UIPanel& panel, const ButtonLayout& layout, UICallback callback, int userValue) {
     UIButton* button = panel.AddChild(std::make_unique<UIButton>(layout.id, layout.normal, layout.pressed,
                                                                  layout.hover, layout.x, layout.y));
     button->callback = callback;
     button->userValue = userValue;
+    return button;
 }
 
 void clearWidgetReferences() {
@@ -83,6 +85,10 @@ void setCommandPanel(bool enabled) {
 }
 
 void closeEditorPanel() {
+    if (const FeatureEditor& editor = framework.editorTable[editorState.editFeature];
+        editorState.editorPanel && editor.close) {
+        editor.close();
+    }
     editorState.editorPanel.reset();
     clearWidgetReferences();
 }
@@ -119,10 +125,11 @@ bool openEditor(int slot) {
         setCommandPanel(true);
         return false;
     }
+    // A panel still open is closed by its own feature's hook before the new feature is taken.
+    closeEditorPanel();
     framework.pendingRequests.editor = EditorOutcome::StillOpen;
     editorState.editFeature = static_cast<editors::FeatureId>(code - editors::kFirstFeatureCode);
     framework.editorPressTaken = false;
-    closeEditorPanel();
     const FeatureEditor& editor = framework.editorTable[editorState.editFeature];
     if (editor.build) {
         editor.build(slot);
@@ -134,8 +141,13 @@ bool openEditor(int slot) {
 
 void buildStandardPanel() {
     editorState.editorPanel = std::make_unique<UIPanel>(0, 0);
-    addButton(*editorState.editorPanel, kOkButton, onEditorButton, 0);
-    addButton(*editorState.editorPanel, kCancelButton, onEditorButton, 1);
+    addStandardButtons(*editorState.editorPanel);
+}
+
+UIBase* addStandardButtons(UIPanel& panel) {
+    UIBase* ok = addButton(panel, kOkButton, onEditorButton, 0);
+    addButton(panel, kCancelButton, onEditorButton, 1);
+    return ok;
 }
 
 bool editorInput(int event, int x, int y, int buttons, bool windowTook) {
@@ -174,6 +186,10 @@ void onEditorButton(UIBase*, int, int userValue) {
             editor.commit(editorState.editSlot);
         }
         configState.updatesPending = true;
+    }
+    // A picture loaded in the Custom Image panel becomes the controller's only with that panel's OK.
+    if (!editors::customImage.pictureCommitted) {
+        editors::releasePicture();
     }
     setCommandPanel(true);
     if (framework.shell.editorClosed) {

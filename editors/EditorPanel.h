@@ -22,6 +22,8 @@ struct FeatureEditor {
     // Runs each frame in which no widget has taken the press: buttons as mouseButtons, pointer
     // position.
     void (*extraInput)(int buttons, int x, int y) = nullptr;
+    // The panel is going (OK, Cancel, removal, shutdown): drops what the editor keeps beside its widgets.
+    void (*close)() = nullptr;
 };
 
 // The built-in editors, by FeatureId.
@@ -89,6 +91,8 @@ PanelRequests takePanelRequests();
 // been shown and the screen stays at work).
 bool openEditor(int slot);
 void buildStandardPanel();
+// Adds the OK and Cancel buttons of the standard panel to a panel an editor built itself; returns OK.
+UIBase* addStandardButtons(UIPanel& panel);
 // Feeds the open panel with this frame's pointer (buttons as mouseButtons); true when a widget has taken the
 // current press. A panel closed by its own buttons is freed here.
 bool editorInput(int event, int x, int y, int buttons, bool windowTook);

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "core/ByteOrder.h"
@@ -34,18 +34,6 @@ void reportError(const char* text) {
     core::LogLine("%s", text);
 }
 
-// Reads at most limit bytes; false when the file cannot be opened.
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    bytes.resize(limit);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return true;
-}
-
 struct FileCloser {
     int descriptor;
     ~FileCloser() {
@@ -54,6 +42,37 @@ struct FileCloser {
         }
     }
 };
+
+// Profiles are only ever regular files: anything else (a named pipe, a device, a folder) is refused before a
+// byte moves, since reading or writing one may wait for ever or touch something that is not a profile.
+bool isRegularFile(int descriptor) {
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Reads at most limit bytes; false when the path cannot be opened or names no regular file. The open does not
+// wait, so a named pipe nobody writes to cannot hold the tool.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+    FileCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.descriptor < 0 || !isRegularFile(file.descriptor)) {
+        return false;
+    }
+    bytes.resize(limit);
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t got = ::read(file.descriptor, bytes.data() + filled, limit - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    // A file that cannot be read to its end comes back short, and so is not a valid profile.
+    bytes.resize(filled);
+    return true;
+}
 
 bool writeAll(int descriptor, const std::uint8_t* bytes, std::size_t length) {
     while (length > 0) {
@@ -79,8 +98,8 @@ std::string followLinks(const std::string& path) {
 
 // A plain save: the file opened for writing and its content replaced.
 bool writeInPlace(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
-    FileCloser file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-    if (file.descriptor < 0) {
+    FileCloser file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666)};
+    if (file.descriptor < 0 || !isRegularFile(file.descriptor)) {
         return false;
     }
     const bool written = writeAll(file.descriptor, bytes, length);
@@ -108,7 +127,14 @@ bool DecodeProfile(const std::vector<std::uint8_t>& bytes, ConfigImage& image) {
     if (core::ReadBe16(bytes.data(), kProfileChecksumOffset) != ImageChecksum(stored, kProfileChecksumKey)) {
         return false;
     }
-    std::copy(stored, stored + kConfigSize, image.begin());
+    ConfigImage decoded{};
+    std::copy(stored, stored + kConfigSize, decoded.begin());
+    // An image the controller would refuse is written, then replaced by the defaults at the next attachment:
+    // the player's settings would be lost to a damaged file.
+    if (!ConfigLayoutMatches(decoded)) {
+        return false;
+    }
+    image = decoded;
     return true;
 }
 
@@ -116,6 +142,9 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std:
     const std::string target = followLinks(path);
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    if (replacing && !S_ISREG(existing.st_mode)) {
+        return false;
+    }
     std::string temporary = target + ".XXXXXX";
     FileCloser file{::mkstemp(temporary.data())};
     if (file.descriptor < 0) {

@@ -27,12 +27,14 @@ inline constexpr const char* kProfileWriteError = "SAVE COMPLETE PROFILE\n \nWRI
 using ProfileBytes = std::array<std::uint8_t, kProfileSize>;
 
 ProfileBytes EncodeProfile(const ConfigImage& image);
-// The image inside a valid profile: exactly kProfileSize bytes, the magic, and a matching checksum.
+// The image inside a valid profile: exactly kProfileSize bytes, the magic, a matching checksum, and an image
+// whose layout identifier and size the controller takes.
 bool DecodeProfile(const std::vector<std::uint8_t>& bytes, ConfigImage& image);
 
 // Writes a temporary file beside the file path names (links followed) and renames it over that file, so a
 // failed save never leaves a partly written file in place of the old one; the new file keeps the old one's
-// permissions. Where no file may be created in that folder, the file itself is rewritten.
+// permissions. Where no file may be created in that folder, the file itself is rewritten. False when the path
+// names anything but a regular file or a file yet to be made.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std::size_t length);
 
 // The slot menu's two items; both report their own failures.

@@ -1,7 +1,6 @@
 // The engine operations both backends share: states, log, textures, quads and lines, input, device notices.
 #include "engine/EngineCore.h"
 
-#include <SDL_image.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 
 #include "core/Log.h"
 #include "core/UiThread.h"
+#include "engine/PictureDecoder.h"
+#include "engine/RunLengthPicture.h"
 
 namespace engine {
 namespace {
@@ -51,6 +52,12 @@ Span SpanOf(int a, int b) {
 }
 
 } // namespace
+
+bool operator==(const DrawCall& a, const DrawCall& b) {
+    // Bit for bit: vertices are packed floats and words, so equal bytes are equal drawing.
+    return a.kind == b.kind && a.textureChanges == b.textureChanges && a.quad.tex == b.quad.tex &&
+           a.quad.blend == b.quad.blend && std::memcmp(a.quad.v, b.quad.v, sizeof a.quad.v) == 0;
+}
 
 std::string LogFilePath(const std::string& name) {
     std::string folder;
@@ -257,12 +264,56 @@ int EngineCore::Input_GetMouseWheel() {
 
 // Only the window is a render target.
 bool EngineCore::Gfx_BeginScene(HTEXTURE target) {
-    return renderer != nullptr && target == 0;
+    if (renderer == nullptr || target != 0) {
+        return false;
+    }
+    inScene = true;
+    sceneDrawn = false;
+    sceneCalls.clear();
+    return true;
 }
 
 void EngineCore::Gfx_EndScene() {
-    if (renderer != nullptr) {
-        PresentFrame();
+    if (renderer == nullptr || !inScene) {
+        return;
+    }
+    inScene = false;
+    if (!sceneDrawn && !presentForced && sceneCalls == presentedCalls) {
+        return; // the screen already shows this frame
+    }
+    DrawRecorded();
+    PresentFrame();
+    ++presentedFrames;
+    presentForced = false;
+    std::swap(presentedCalls, sceneCalls);
+}
+
+void EngineCore::Submit(const DrawCall& call) {
+    if (!inScene) {
+        // Outside a scene the drawing shows at once, and the next scene must cover it.
+        presentForced = true;
+        call.kind == DrawCall::Kind::Quad ? DrawQuadNow(call.quad) : DrawLineNow(call.quad);
+        return;
+    }
+    sceneCalls.push_back(call);
+    if (sceneDrawn) {
+        call.kind == DrawCall::Kind::Quad ? DrawQuadNow(call.quad) : DrawLineNow(call.quad);
+    }
+}
+
+void EngineCore::DrawRecorded() {
+    if (sceneDrawn) {
+        return;
+    }
+    sceneDrawn = true;
+    for (const DrawCall& call : sceneCalls) {
+        call.kind == DrawCall::Kind::Quad ? DrawQuadNow(call.quad) : DrawLineNow(call.quad);
+    }
+}
+
+void EngineCore::TextureChanging() {
+    if (inScene) {
+        DrawRecorded();
     }
 }
 
@@ -275,10 +326,22 @@ void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
     if (renderer == nullptr) {
         return;
     }
-    int x = PixelCoordinate(x1);
-    int y = PixelCoordinate(y1);
-    const int endX = PixelCoordinate(x2);
-    const int endY = PixelCoordinate(y2);
+    DrawCall call;
+    call.kind = DrawCall::Kind::Line;
+    call.quad.v[0].x = x1;
+    call.quad.v[0].y = y1;
+    call.quad.v[0].col = color;
+    call.quad.v[1].x = x2;
+    call.quad.v[1].y = y2;
+    Submit(call);
+}
+
+void EngineCore::DrawLineNow(const hgeQuad& line) {
+    const std::uint32_t color = line.v[0].col;
+    int x = PixelCoordinate(line.v[0].x);
+    int y = PixelCoordinate(line.v[0].y);
+    const int endX = PixelCoordinate(line.v[1].x);
+    const int endY = PixelCoordinate(line.v[1].y);
     const int deltaX = std::abs(endX - x);
     const int deltaY = -std::abs(endY - y);
     const int stepX = x < endX ? 1 : -1;
@@ -302,7 +365,7 @@ void EngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uin
         return;
     }
     SDL_Color colour = ColourOf(color);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderDrawPoints(renderer, points.data(), static_cast<int>(points.size()));
 }
@@ -311,19 +374,42 @@ void EngineCore::Gfx_RenderQuad(const hgeQuad* quad) {
     if (renderer == nullptr || quad == nullptr) {
         return;
     }
-    TextureRecord* record = nullptr;
-    SDL_Texture* texture = nullptr;
+    DrawCall call;
+    call.quad = *quad;
     if (quad->tex != 0) {
-        record = FindTexture(quad->tex);
-        texture = record != nullptr ? RendererTexture(*record) : nullptr;
-        if (texture == nullptr) {
+        const TextureRecord* record = FindTexture(quad->tex);
+        if (record == nullptr) {
+            return;
+        }
+        call.textureChanges = record->changes;
+    }
+    Submit(call);
+}
+
+void EngineCore::DrawQuadNow(const hgeQuad& quad) {
+    TextureRecord* record = nullptr;
+    if (quad.tex != 0) {
+        record = FindTexture(quad.tex);
+        if (record == nullptr) {
             return;
         }
     }
-    if (AxisAligned(*quad) && SameColours(*quad)) {
-        RenderAlignedQuad(*quad, record, texture);
+    const bool aligned = AxisAligned(quad) && SameColours(quad);
+    // A picture too large for the renderer is only ever shown a rectangle at a time.
+    if (record != nullptr && ShownByWindow(*record)) {
+        if (aligned) {
+            RenderAlignedQuad(quad, record, nullptr);
+        }
+        return;
+    }
+    SDL_Texture* texture = record != nullptr ? RendererTexture(*record) : nullptr;
+    if (record != nullptr && texture == nullptr) {
+        return;
+    }
+    if (aligned) {
+        RenderAlignedQuad(quad, record, texture);
     } else {
-        RenderGeneralQuad(*quad, texture);
+        RenderGeneralQuad(quad, texture);
     }
 }
 
@@ -338,8 +424,9 @@ void EngineCore::RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, S
     }
     SDL_Rect destination{across.start, down.start, across.length, down.length};
     SDL_Color colour = ColourOf(quad.v[0].col);
-    if (texture == nullptr) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // What is fully opaque replaces the pixels under it, which blending would do too, only slower.
+    if (record == nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderFillRect(renderer, &destination);
         return;
@@ -352,8 +439,18 @@ void EngineCore::RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, S
         return;
     }
     SDL_Rect source{sourceAcross.start, sourceDown.start, sourceAcross.length, sourceDown.length};
+    const bool opaque = colour.a == 255 && OpaqueRectangle(*record, source);
+    if (ShownByWindow(*record)) {
+        texture = WindowTexture(*record, source);
+        if (texture == nullptr) {
+            return;
+        }
+        source.x = 0;
+        source.y = 0;
+    }
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = (across.reversed != sourceAcross.reversed ? SDL_FLIP_HORIZONTAL : 0) |
                (down.reversed != sourceDown.reversed ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0) {
@@ -375,32 +472,40 @@ void EngineCore::RenderGeneralQuad(const hgeQuad& quad, SDL_Texture* texture) {
     if (texture != nullptr) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(renderer, texture, vertices, 4, kTriangles, 6);
 }
 
-HTEXTURE EngineCore::AddTexture(SDL_Surface* image) {
-    if (image == nullptr) {
-        return 0;
+// A source rectangle partly outside the texture is not opaque: the renderer clips it, and nothing is
+// gained by deciding more precisely.
+bool EngineCore::OpaqueRectangle(TextureRecord& record, const SDL_Rect& source) {
+    const auto key = std::make_tuple(source.x, source.y, source.w, source.h);
+    if (auto known = record.opaqueRectangles.find(key); known != record.opaqueRectangles.end()) {
+        return known->second;
     }
-    SdlSurfacePointer loaded(image);
-    SdlSurfacePointer converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (converted == nullptr) {
+    bool opaque = source.x >= 0 && source.y >= 0 && source.x + source.w <= record.width &&
+                  source.y + source.h <= record.height;
+    for (int row = source.y; opaque && row < source.y + source.h; ++row) {
+        const std::uint32_t* pixel =
+            record.pixels.data() + static_cast<std::size_t>(row) * record.width + source.x;
+        opaque = std::all_of(pixel, pixel + source.w, [](std::uint32_t argb) { return argb >> 24 == 0xFF; });
+    }
+    record.opaqueRectangles.emplace(key, opaque);
+    return opaque;
+}
+
+HTEXTURE EngineCore::AddTexture(std::optional<DecodedPicture> picture) {
+    // A picture of no pixels is a failed load, as a texture of size 0 cannot be drawn or locked.
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
         return 0;
     }
     auto record = std::make_unique<TextureRecord>();
-    record->width = converted->w;
-    record->height = converted->h;
-    record->pixels.resize(static_cast<std::size_t>(record->width) * static_cast<std::size_t>(record->height));
-    SDL_LockSurface(converted.get());
-    for (int row = 0; row < record->height; ++row) {
-        const auto* source = static_cast<const std::uint8_t*>(converted->pixels) + row * converted->pitch;
-        std::memcpy(record->pixels.data() + static_cast<std::size_t>(row) * record->width, source,
-                    static_cast<std::size_t>(record->width) * sizeof(std::uint32_t));
-    }
-    SDL_UnlockSurface(converted.get());
+    record->width = picture->width;
+    record->height = picture->height;
+    record->pixels = std::move(picture->pixels);
     HTEXTURE handle = nextTexture++;
     textures.emplace(handle, std::move(record));
     return handle;
@@ -410,17 +515,25 @@ HTEXTURE EngineCore::Texture_Load(const void* data, std::uint32_t size, bool) {
     if (data == nullptr || size == 0) {
         return 0;
     }
-    return AddTexture(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
+    if (IsRunLengthPicture(data, size)) {
+        return AddTexture(DecodeRunLengthPicture(data, size));
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return AddTexture(DecodePicture(std::vector<std::uint8_t>(bytes, bytes + size)));
 }
 
 HTEXTURE EngineCore::Texture_Load(const char* filename, bool) {
     if (filename == nullptr) {
         return 0;
     }
-    return AddTexture(IMG_Load(filename));
+    std::optional<std::vector<std::uint8_t>> bytes = ReadPictureFile(filename);
+    return bytes ? AddTexture(DecodePicture(std::move(*bytes))) : 0;
 }
 
 void EngineCore::Texture_Free(HTEXTURE texture) {
+    if (FindTexture(texture) != nullptr) {
+        TextureChanging();
+    }
     textures.erase(texture);
 }
 
@@ -445,6 +558,38 @@ SDL_Texture* EngineCore::RendererTexture(TextureRecord& record) {
     return record.uploaded.get();
 }
 
+bool EngineCore::ShownByWindow(const TextureRecord& record) {
+    return record.width > kLargestWholeTexture || record.height > kLargestWholeTexture;
+}
+
+// The renderer's copy of one rectangle of a large texture, made again only when the rectangle moves.
+SDL_Texture* EngineCore::WindowTexture(TextureRecord& record, SDL_Rect& source) {
+    const SDL_Rect whole{0, 0, record.width, record.height};
+    if (SDL_IntersectRect(&source, &whole, &source) == SDL_FALSE) {
+        return nullptr;
+    }
+    if (record.uploaded != nullptr && SDL_RectEquals(&source, &record.uploadedRectangle) == SDL_TRUE) {
+        return record.uploaded.get();
+    }
+    if (record.uploaded == nullptr || record.uploadedRectangle.w != source.w ||
+        record.uploadedRectangle.h != source.h) {
+        record.uploaded.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
+        if (record.uploaded == nullptr) {
+            System_Log("Texture of %d x %d failed: %s", source.w, source.h, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(record.uploaded.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(record.uploaded.get(), SDL_ScaleModeNearest);
+    }
+    const std::uint32_t* corner =
+        record.pixels.data() + static_cast<std::size_t>(source.y) * record.width + source.x;
+    SDL_UpdateTexture(record.uploaded.get(), nullptr, corner,
+                      record.width * static_cast<int>(sizeof(std::uint32_t)));
+    record.uploadedRectangle = source;
+    return record.uploaded.get();
+}
+
 int EngineCore::Texture_GetWidth(HTEXTURE texture, bool) {
     TextureRecord* record = FindTexture(texture);
     return record != nullptr ? record->width : 0;
@@ -460,6 +605,9 @@ std::uint32_t* EngineCore::Texture_Lock(HTEXTURE texture, bool readOnly) {
     if (record == nullptr) {
         return nullptr;
     }
+    if (!readOnly) {
+        TextureChanging(); // the pixels may change from now on
+    }
     record->lockedForWriting = !readOnly;
     return record->pixels.data();
 }
@@ -471,7 +619,11 @@ void EngineCore::Texture_Unlock(HTEXTURE texture) {
         return;
     }
     record->lockedForWriting = false;
-    if (record->uploaded != nullptr) {
+    ++record->changes;
+    record->opaqueRectangles.clear();
+    if (ShownByWindow(*record)) {
+        record->uploadedRectangle = SDL_Rect{};
+    } else if (record->uploaded != nullptr) {
         SDL_UpdateTexture(record->uploaded.get(), nullptr, record->pixels.data(),
                           record->width * static_cast<int>(sizeof(std::uint32_t)));
     }

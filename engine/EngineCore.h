@@ -7,11 +7,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/Hge.h"
+#include "engine/PictureDecoder.h"
 
 namespace engine {
 
@@ -28,15 +31,34 @@ using SdlTexturePointer = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 using SdlRendererPointer = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
 using SdlSurfacePointer = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
+// Textures up to this size in both directions go to the renderer whole (the sprite sheet is 2048 wide);
+// larger ones, the player's photos, only as the rectangle being drawn, so none exceeds what a renderer takes.
+inline constexpr int kLargestWholeTexture = 2048;
+
 // A texture keeps its pixels on the CPU (what Texture_Lock hands out); the renderer's copy is made on first
 // use, so textures may be loaded before the renderer exists.
 struct TextureRecord {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels; // ARGB, rows top to bottom
+    // The whole texture, or for one shown by window only the rectangle last drawn.
     SdlTexturePointer uploaded;
+    SDL_Rect uploadedRectangle{};
     bool lockedForWriting = false;
+    std::uint64_t changes = 0; // pixel writes so far: what a frame's drawing record knows of the pixels
+    // By source rectangle (x, y, w, h): whether every pixel in it is fully opaque, decided on first use
+    // and forgotten when the pixels change.
+    std::map<std::tuple<int, int, int, int>, bool> opaqueRectangles;
 };
+
+// One drawing call of a frame, with what it drew from: a frame that repeats the last presented frame's
+// calls exactly draws the same pixels.
+struct DrawCall {
+    enum class Kind { Quad, Line } kind = Kind::Quad;
+    hgeQuad quad{}; // a line keeps its end points in v[0] and v[1] and its colour in v[0].col
+    std::uint64_t textureChanges = 0;
+};
+bool operator==(const DrawCall& a, const DrawCall& b);
 
 class EngineCore : public HGE {
 public:
@@ -87,6 +109,10 @@ protected:
     // One frame: device notices and user-interface tasks, then the frame function and, unless it asked
     // to stop, the render function. Returns what the frame function returned.
     bool RunFrame();
+    // The next scene is presented even if it draws what the last one did (the window was exposed,
+    // or focus changed).
+    void ForcePresent() { presentForced = true; }
+    int PresentedFrames() const { return presentedFrames; }
     void BeginLoop();
     void EndLoop();
 
@@ -106,11 +132,22 @@ protected:
 
 private:
     void DeliverDeviceNotices();
-    HTEXTURE AddTexture(SDL_Surface* image);
+    HTEXTURE AddTexture(std::optional<DecodedPicture> picture);
     TextureRecord* FindTexture(HTEXTURE texture);
     SDL_Texture* RendererTexture(TextureRecord& record);
+    static bool ShownByWindow(const TextureRecord& record);
+    SDL_Texture* WindowTexture(TextureRecord& record, SDL_Rect& source);
+    void DrawQuadNow(const hgeQuad& quad);
+    void DrawLineNow(const hgeQuad& line);
     void RenderAlignedQuad(const hgeQuad& quad, TextureRecord* record, SDL_Texture* texture);
     void RenderGeneralQuad(const hgeQuad& quad, SDL_Texture* texture);
+    bool OpaqueRectangle(TextureRecord& record, const SDL_Rect& source);
+    // Records a call of the scene, or draws it at once when the scene already differs from the last.
+    void Submit(const DrawCall& call);
+    // The scene's calls so far go to the renderer, and the rest of it draws at once: a texture is about to
+    // change, so a replay at the end would draw from the new pixels.
+    void DrawRecorded();
+    void TextureChanging();
 
     bool initiated = false;
     bool looping = false;
@@ -120,6 +157,15 @@ private:
     std::map<HTEXTURE, std::unique_ptr<TextureRecord>> textures;
     HTEXTURE nextTexture = 1;
     std::vector<SDL_Point> linePoints; // a line's pixels, kept between lines for their capacity
+
+    // Between Gfx_BeginScene and Gfx_EndScene the calls are recorded, not drawn; the scene reaches the
+    // screen only when its calls differ from the last presented scene's, or a present was forced.
+    bool inScene = false;
+    bool sceneDrawn = false;   // this scene's calls so far went to the renderer
+    bool presentForced = true; // nothing has been presented yet
+    std::vector<DrawCall> sceneCalls;
+    std::vector<DrawCall> presentedCalls;
+    int presentedFrames = 0;
 
     std::mutex noticeMutex; // notices arrive from the monitor thread
     std::vector<std::pair<std::uintptr_t, std::string>> pendingNotices;

@@ -29,6 +29,8 @@ public:
         return true;
     }
 
+    int PresentedFrames() override { return EngineCore::PresentedFrames(); }
+
     std::uint32_t ReadPixel(int x, int y) override {
         if (renderer == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
             return 0;

@@ -137,7 +137,10 @@ public:
     // Delivers pending device notices and user-interface tasks, then runs one frame and (unless the frame
     // function asked to stop) its render function; returns what the frame function returned.
     virtual bool StepFrame() = 0;
-    // The last rendered frame.
+    // Scenes that reached the screen: one that draws exactly what the last presented scene drew is not
+    // rendered or presented again.
+    virtual int PresentedFrames() = 0;
+    // The last presented frame.
     virtual std::uint32_t ReadPixel(int x, int y) = 0; // ARGB
     virtual bool SavePng(const std::string& path) = 0;
     // Window rectangle the tool set, for checking drags. There is no real window: the desktop services

@@ -144,14 +144,16 @@ struct hgeFont::Impl {
 
     // Words go onto a line while it fits the width; explicit line breaks stay, and a word wider than the
     // box has a line of its own. Words on a line are joined by one space; widths add up glyph by glyph, so
-    // the line's width is kept as it grows.
+    // the line's width is kept as it grows. The blanks that open a paragraph are its indent and stay in
+    // front of its first word.
     std::vector<std::string> Wrap(std::string_view text, int boxWidth) const {
         std::vector<std::string> wrapped;
         const int spaceWidth = LineWidth(" ");
         ForEachLine(text, [&](std::string_view paragraph) {
-            std::string line;
-            int lineWidth = 0;
-            std::size_t position = 0;
+            std::size_t position = std::min(paragraph.find_first_not_of(' '), paragraph.size());
+            std::string line(paragraph.substr(0, position));
+            int lineWidth = LineWidth(line);
+            bool lineHasWord = false;
             while (position < paragraph.size()) {
                 if (paragraph[position] == ' ') {
                     ++position;
@@ -161,9 +163,10 @@ struct hgeFont::Impl {
                 std::string_view word = paragraph.substr(position, end - position);
                 position = end;
                 const int wordWidth = LineWidth(word);
-                if (line.empty()) {
-                    line.assign(word);
-                    lineWidth = wordWidth;
+                if (!lineHasWord) {
+                    line += word;
+                    lineWidth += wordWidth;
+                    lineHasWord = true;
                 } else if (lineWidth + spaceWidth + wordWidth <= boxWidth) {
                     line += ' ';
                     line += word;

@@ -1,6 +1,7 @@
 // The window backend: one SDL window with an accelerated renderer (software if none), paced to the frame
 // rate.
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/DisplayLoss.h"
@@ -13,6 +14,40 @@ namespace {
 struct SdlWindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
+
+// The window's content may be gone or shown anew (exposed, restored, focus changed, the renderer's
+// textures lost): the next frame is presented even if it draws what the last one did.
+bool NeedsPresent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        return true;
+    }
+    if (event.type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The renderer SDL picks first for a window: an OpenGL one makes SDL recreate a window made without
+// OpenGL, so the window is made with it from the start and the renderer is created once on it.
+Uint32 WindowFlagsForFirstRenderer() {
+    SDL_RendererInfo info;
+    if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 &&
+        std::strncmp(info.name, "opengl", 6) == 0) {
+        return SDL_WINDOW_OPENGL;
+    }
+    return 0;
+}
 
 class WindowEngine final : public EngineCore {
 public:
@@ -31,6 +66,9 @@ public:
             collector.BeginFrame();
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
+                if (NeedsPresent(event)) {
+                    ForcePresent();
+                }
                 collector.Handle(event);
             }
             frameInput = collector.Input();
@@ -39,7 +77,8 @@ public:
                 break;
             }
             // Vsync may already have held us to the display; sleeping to the deadline covers displays
-            // faster than the frame rate and drivers without vsync, so an idle tool never spins.
+            // faster than the frame rate, drivers without vsync and frames that presented nothing, so an
+            // idle tool never spins.
             deadline += interval;
             const auto now = Clock::now();
             if (deadline + interval < now) {
@@ -71,8 +110,14 @@ protected:
         if (!windowed) {
             flags |= SDL_WINDOW_FULLSCREEN;
         }
+        const Uint32 rendererFlags = WindowFlagsForFirstRenderer();
         ownWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         screenWidth, screenHeight, flags));
+                                         screenWidth, screenHeight, flags | rendererFlags));
+        if (ownWindow == nullptr && rendererFlags != 0) {
+            // A display without OpenGL still takes a window for the software renderer.
+            ownWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             screenWidth, screenHeight, flags));
+        }
         if (ownWindow == nullptr) {
             System_Log("Window creation failed: %s", SDL_GetError());
             return false;

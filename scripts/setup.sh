@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the tool. Safe to run again.
+# Installs what a fresh Debian 12 machine lacks to build, run, test and fuzz the tool. Safe to run again.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
-    libsdl2-dev libsdl2-image-dev libhidapi-dev libudev-dev libcurl4-openssl-dev libpugixml-dev
+    libsdl2-dev libsdl2-image-dev libexif-dev libjpeg-dev zlib1g-dev libhidapi-dev libudev-dev
+    libcurl4-openssl-dev libpugixml-dev libssl-dev
     libcairo2-dev libfreetype-dev fonts-open-sans
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb zenity
+    xvfb zenity xdg-utils desktop-file-utils appstream
+    clang llvm libclang-rt-dev
 )
 
 missing=()

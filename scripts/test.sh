@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a plain build with warnings as errors, the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the worker-thread tests under
-# ThreadSanitizer.
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the worker-thread tests under
+# ThreadSanitizer, and the fuzz targets: every kept regression replayed, then each target run for 20 s.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -26,3 +26,6 @@ echo "== ThreadSanitizer (worker threads)"
 "$root/scripts/build.sh" build-tsan -DORVIX_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
     -DORVIX_SANITIZE=thread -DORVIX_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L workers
+
+echo "== Fuzz targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer)"
+"$root/scripts/fuzz.sh" --jobs "$jobs" 20

@@ -338,7 +338,10 @@ bool SimulatedController::ProcessLocked(const Payload& request, Clock::time_poin
     }
     Payload reply = request;
     bool resetAccepted = false;
-    if (!AnswerLocked(request, fault, reply, resetAccepted)) {
+    sendingLate_ = fault == Fault::LateReply;
+    const bool answers = AnswerLocked(request, fault, reply, resetAccepted);
+    if (!answers) {
+        sendingLate_ = false;
         return false;
     }
     if (fault == Fault::WrongCode) {
@@ -355,6 +358,7 @@ bool SimulatedController::ProcessLocked(const Payload& request, Clock::time_poin
         SendLocked(GamepadReportLocked(), sentAt);
     }
     SendLocked(reply, sentAt);
+    sendingLate_ = false;
     lastReply_ = reply;
     if (resetAccepted) {
         // The reply is already on its way; the controller then drops off the bus to reboot.
@@ -439,14 +443,26 @@ void SimulatedController::SendLocked(const Payload& payload, Clock::time_point s
     if (setup_.timingModel) {
         // The IN endpoint carries one report a frame; a reply goes out at the earliest in the frame
         // after its request's, and reaches the host at the end of it.
-        const std::int64_t frame = std::max(FrameAt(sentAt), nextInFrame_);
+        const std::int64_t frame = std::max(FrameAt(sentAt), nextInFrame_) + (sendingLate_ ? 1 : 0);
         nextInFrame_ = frame + 1;
         item.deliverAt = FrameEnd(frame);
+    } else if (sendingLate_) {
+        item.held = true;
+        item.deliverAt = Clock::time_point::max();
     }
     for (auto& [id, queue] : handles_) {
-        if (!queue.dead) {
-            queue.inFlight.push_back(item);
+        if (queue.dead) {
+            continue;
         }
+        if (!item.held) {
+            for (InFlight& late : queue.inFlight) {
+                if (late.held) {
+                    late.held = false;
+                    late.deliverAt = item.deliverAt;
+                }
+            }
+        }
+        queue.inFlight.push_back(item);
     }
     changed_.notify_all();
 }
@@ -457,6 +473,19 @@ std::int64_t SimulatedController::FrameAt(Clock::time_point time) const {
 
 SimulatedController::Clock::time_point SimulatedController::FrameEnd(std::int64_t frame) const {
     return frameEpoch_ + (frame + 1) * kFrame;
+}
+
+// The frames that went by with the IN endpoint free carried gamepad reports; only the last queue's worth
+// can still be unread, so older ones are not made.
+void SimulatedController::StreamLocked(Clock::time_point now) {
+    if (!setup_.timingModel || !inputReportsEnabled_ || !onBus_) {
+        return;
+    }
+    const std::int64_t current = FrameAt(now);
+    for (std::int64_t frame = std::max(nextInFrame_, current - kInputQueueCapacity); frame < current;
+         ++frame) {
+        SendLocked(GamepadReportLocked(), frameEpoch_ + frame * kFrame);
+    }
 }
 
 void SimulatedController::Mature(HandleQueue& queue, Clock::time_point now) {
@@ -480,6 +509,7 @@ int SimulatedController::HostRead(int handle, std::uint8_t* report, std::size_t 
         }
         HandleQueue& queue = found->second;
         const auto now = Clock::now();
+        StreamLocked(now);
         Mature(queue, now);
         if (!queue.queued.empty()) {
             const std::size_t copied = std::min<std::size_t>(length, kReportLength);
@@ -487,13 +517,16 @@ int SimulatedController::HostRead(int handle, std::uint8_t* report, std::size_t 
             queue.queued.pop_front();
             return static_cast<int>(copied);
         }
+        // Without the timing model every report is queued inside the host's write, or held until the
+        // next one is sent; either way an empty queue stays empty.
+        const bool nothingComing =
+            queue.inFlight.empty() || (!setup_.timingModel && queue.inFlight.front().held);
         // Like hidraw, a handle whose device left still hands out what had arrived, then fails.
-        if (queue.dead && queue.inFlight.empty()) {
+        if (queue.dead && nothingComing) {
             return -1;
         }
-        // Without the timing model every reply is queued inside the host's write, so an empty queue
-        // stays empty: the time-out is reported at once instead of being waited out.
-        if (queue.inFlight.empty() && !setup_.timingModel) {
+        // The time-out is then reported at once instead of being waited out.
+        if (nothingComing && !setup_.timingModel) {
             return 0;
         }
         if (now >= deadline) {
@@ -503,6 +536,9 @@ int SimulatedController::HostRead(int handle, std::uint8_t* report, std::size_t 
         if (!queue.inFlight.empty()) {
             wakeAt = std::min(wakeAt, queue.inFlight.front().deliverAt);
         }
+        if (setup_.timingModel && inputReportsEnabled_) {
+            wakeAt = std::min(wakeAt, FrameEnd(FrameAt(now))); // the stream's next report
+        }
         changed_.wait_until(lock, wakeAt);
     }
 }
@@ -511,6 +547,7 @@ void SimulatedController::HostFlush(int handle) {
     std::lock_guard lock(mutex_);
     auto found = handles_.find(handle);
     if (found != handles_.end()) {
+        StreamLocked(Clock::now());
         Mature(found->second, Clock::now());
         found->second.queued.clear();
     }

@@ -35,6 +35,9 @@ enum class Fault {
     EraseFailure, // an erase leaves its page as it was and answers with kRefusalCode
     CrcMismatch,  // a flash sum request answers a wrong sum
     Removal,      // the controller leaves the bus on receiving the request: no answer, later transfers fail
+    LateReply,    // carried out, but what it sends (its reply, the report that enabling sends) comes a
+                  // frame late: under the timing model one frame after its own, else just before the next
+                  // report the controller sends, so a flush in between does not drop it
 };
 
 enum class Comeback {
@@ -53,7 +56,9 @@ struct ControllerSetup {
     std::optional<std::uint32_t> firmwareBodyCrc; // unset: a signed header alone makes the image good
     Comeback comeback = Comeback::OnRequest;
     int comebackDelayMilliseconds = 1500;
-    // One report each way per millisecond, as a full-speed interrupt endpoint allows (real time).
+    // One report each way per millisecond, as a full-speed interrupt endpoint allows (real time). While
+    // input reports are enabled the controller then streams a gamepad report in every frame its IN
+    // endpoint has free; without the model it sends one with every reply.
     bool timingModel = false;
 };
 
@@ -120,6 +125,7 @@ private:
     struct InFlight {
         Report report;
         Clock::time_point deliverAt;
+        bool held = false; // late, without the timing model: goes with the next report sent
     };
     struct HandleQueue {
         std::deque<InFlight> inFlight; // sent by the controller, not arrived yet (timing model)
@@ -145,6 +151,7 @@ private:
     void LeaveBusLocked();
     void ComeBackLocked(bool bootFromFlash);
     int BootVersionLocked() const;
+    void StreamLocked(Clock::time_point now);
     void Mature(HandleQueue& queue, Clock::time_point now);
     std::int64_t FrameAt(Clock::time_point time) const;
     Clock::time_point FrameEnd(std::int64_t frame) const;
@@ -162,6 +169,7 @@ private:
     bool inputReportsEnabled_ = false;
     std::uint8_t gamepadCounter_ = 0;
     std::optional<Payload> lastReply_;
+    bool sendingLate_ = false; // the request being carried out has the LateReply fault
     std::vector<FaultRule> faults_;
     std::vector<RequestRecord> requests_;
     int requestCount_ = 0;

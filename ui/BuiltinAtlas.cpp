@@ -16,7 +16,7 @@ static_assert(kFrameSetCount == 4);
 } // namespace
 
 bool LoadBuiltinAtlas(SpriteAtlas& atlas) {
-    const data::Bytes sheet = data::SpriteSheetPng();
+    const data::Bytes sheet = data::SpriteSheet();
     const bool loaded =
         atlas.Load(data::kSpriteRects.data(), data::kSpriteCount, kFrameSetCount, sheet.data(), sheet.size());
     for (int set = 0; set < kFrameSetCount; ++set) {

@@ -107,6 +107,19 @@ TEST_F(Attachment, SignatureNeedsAllNineCharacters) {
     }
 }
 
+TEST_F(Attachment, AReportArrivingAFrameLateDoesNotHideTheSignature) {
+    LoadValidConfig(0x0233);
+    controller->LoadFlash(kFirmwareFlashOffset, reinterpret_cast<const std::uint8_t*>("KORVA_DFU"), 9);
+    DetachController();
+    controller->FailNextRequest(device::kCodeEnableInputReports, sim::Fault::LateReply);
+    core::StartLogCapture();
+    AttachController(nullptr);
+    EXPECT_TRUE(controllerPresent);
+    EXPECT_TRUE(signaturePresent);
+    EXPECT_TRUE(Logged("Device already upgraded"));
+    EXPECT_TRUE(Logged("GetResponse : data lost")); // the late report, skipped
+}
+
 TEST_F(Attachment, UpgradeUnderWaySkipsTheConfiguration) {
     LoadValidConfig(0x0233);
     Attach(nullptr, true);

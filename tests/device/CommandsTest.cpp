@@ -225,27 +225,67 @@ TEST_F(CommandsTest, OneWrongResponseFailsAFlashJob) {
         std::uint8_t code;
         sim::Fault fault;
         std::function<bool()> job;
+        std::vector<std::string> lines;
     };
     std::vector<std::uint8_t> destination(64, 0);
     const Case cases[] = {
-        {"read", device::kCodeReadFlash, sim::Fault::WrongCode,
-         [&] { return device::ReadFlash(*link, 0x8C000, destination.data(), 64); }},
-        {"write", device::kCodeWriteFlash, sim::Fault::WrongMagic,
-         [&] { return device::WriteFlash(*link, 0x90000, data.data(), 64, device::Progress::Silent); }},
-        {"erase", device::kCodeEraseFlash, sim::Fault::EraseFailure,
-         [&] { return device::EraseFlash(*link, 0x90000, 4 * 4096); }},
+        {"read",
+         device::kCodeReadFlash,
+         sim::Fault::WrongCode,
+         [&] { return device::ReadFlash(*link, 0x8C000, destination.data(), 64); },
+         {"CheckResponse : data lost"}},
+        {"write",
+         device::kCodeWriteFlash,
+         sim::Fault::WrongMagic,
+         [&] { return device::WriteFlash(*link, 0x90000, data.data(), 64, device::Progress::Silent); },
+         // No magic: skipped as not the answer, which then never comes.
+         {"CheckResponse : data lost", "GetResponse : data lost", "EMR - Timeout2"}},
+        {"erase",
+         device::kCodeEraseFlash,
+         sim::Fault::EraseFailure,
+         [&] { return device::EraseFlash(*link, 0x90000, 4 * 4096); },
+         {"CheckResponse : data lost"}},
     };
     for (const Case& c : cases) {
         core::StartLogCapture();
         controller->FailNextRequest(c.code, c.fault, 3);
         EXPECT_FALSE(c.job()) << c.name;
-        EXPECT_EQ(core::CapturedLogLines(), std::vector<std::string>{"CheckResponse : data lost"}) << c.name;
+        EXPECT_EQ(core::CapturedLogLines(), c.lines) << c.name;
     }
     // The read kept what came before the bad response.
     EXPECT_EQ(std::vector<std::uint8_t>(destination.begin(), destination.begin() + 32),
               std::vector<std::uint8_t>(data.begin(), data.begin() + 32));
     EXPECT_EQ(std::vector<std::uint8_t>(destination.begin() + 32, destination.end()),
               std::vector<std::uint8_t>(32, 0));
+}
+
+TEST_F(CommandsTest, FlashJobsSkipReportsThatAreNotTheirAnswers) {
+    const auto data = Pattern(256);
+    controller->LoadFlash(0x20000, data.data(), data.size());
+    // The report enabling sends arrives after the disable and the flush, as the signature read starts.
+    controller->FailNextRequest(device::kCodeEnableInputReports, sim::Fault::LateReply);
+    ASSERT_TRUE(device::EnableInputReports(*link));
+    ASSERT_TRUE(device::DisableInputReports(*link));
+    device::FlushInput(*link);
+    core::StartLogCapture();
+    std::vector<std::uint8_t> read(256, 0);
+    EXPECT_TRUE(device::ReadFlash(*link, 0x20000, read.data(), 16));
+    EXPECT_EQ(std::vector<std::uint8_t>(read.begin(), read.begin() + 16),
+              std::vector<std::uint8_t>(data.begin(), data.begin() + 16));
+    EXPECT_EQ(core::CapturedLogLines(),
+              (std::vector<std::string>{"CheckResponse : data lost", "GetResponse : data lost"}));
+
+    // Input reports streaming (one with every answer, one on enabling) and a stale answer of another
+    // request in the middle of a burst.
+    ASSERT_TRUE(device::WriteRadioState(*link));
+    ASSERT_TRUE(device::EnableInputReports(*link));
+    controller->FailNextRequest(device::kCodeReadFlash, sim::Fault::StaleReply); // repeats the radio answer
+    core::StartLogCapture();
+    EXPECT_TRUE(device::ReadFlash(*link, 0x20000, read.data(), 256));
+    EXPECT_EQ(read, data);
+    EXPECT_EQ(CountLines("GetResponse : data lost"), 1 + 16 + 1);
+    EXPECT_EQ(CountLines("GetResponse : data lost"), CountLines("CheckResponse : data lost"));
+    ASSERT_TRUE(device::DisableInputReports(*link));
 }
 
 TEST_F(CommandsTest, RemovalFailsRequestsWithoutHanging) {

@@ -129,8 +129,7 @@ TEST_F(LinkTest, BurstsWaitInGroupsOfAtMostSixtyFour) {
         int count;
         std::vector<int> groups;
     };
-    for (const Case& c :
-         {Case{0, {}}, Case{48, {64, 32}}, Case{49, {64, 32, 2}}, Case{97, {64, 32, 64, 32, 2}}}) {
+    for (const Case& c : {Case{0, {}}, Case{48, {64, 32}}, Case{49, {64, 34}}, Case{97, {64, 64, 64, 2}}}) {
         core::StartLogCapture();
         controller->ClearRequestLog();
         auto requests = VersionRequests(c.count);
@@ -262,8 +261,13 @@ TEST_F(LinkTest, RemovalInTheMiddleOfABurstFailsItCleanly) {
         device::TransferBurst(*link, responses.data(), requests.data(), 200, device::Progress::Report));
     EXPECT_EQ(controller->RequestCount(), 100); // nothing more was sent once the writes failed
     EXPECT_EQ(CountLines("EMR - Timeout"), 1);
+    // What had arrived before the removal can still be read out, as from hidraw; then reads fail.
     std::uint8_t buffer[64];
-    EXPECT_FALSE(device::ReadReport(*link, buffer));
+    int readable = 0;
+    while (device::ReadReport(*link, buffer) && readable <= 48) {
+        ++readable;
+    }
+    EXPECT_LT(readable, 48);
     EXPECT_FALSE(device::WriteReport(*link, requests.data() + 1));
 }
 

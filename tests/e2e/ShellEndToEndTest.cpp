@@ -53,6 +53,9 @@ TEST(EndToEnd, ConnectPromptThenPlugFadesInWithTheDefaultSlots) {
     EXPECT_EQ(stateMachine.controllerFade, 1.0);
     shell.SavePicture("e2e-waiting");
 
+    // The waiting screen stands still: nothing more was presented after its first frame.
+    EXPECT_EQ(hgeGetHeadless()->PresentedFrames(), 1);
+
     shell.Plug();
     shell.Frame();
     EXPECT_TRUE(controllerStatus.controllerPresent);
@@ -63,6 +66,13 @@ TEST(EndToEnd, ConnectPromptThenPlugFadesInWithTheDefaultSlots) {
     shell.Frame();
     EXPECT_EQ(shellState.currentState, STATE_WORKING);
     EXPECT_EQ(stateMachine.controllerFade, 0.0);
+    const int presented = hgeGetHeadless()->PresentedFrames();
+    // Steps of the fade that round to the same alpha as the one before present nothing, yet the fade
+    // still took its frames.
+    EXPECT_GT(presented, 1 + kFadeFrames / 2);
+    EXPECT_LE(presented, 1 + kFadeFrames);
+    shell.Frames(5);
+    EXPECT_EQ(hgeGetHeadless()->PresentedFrames(), presented);
     const int expectedCodes[4] = {201, 204, 202, 203};
     for (int slot = 0; slot < 4; ++slot) {
         EXPECT_EQ(SlotFeatureCode(slot), expectedCodes[slot]);
@@ -118,9 +128,15 @@ TEST(EndToEnd, TooltipFirstDrawnOnTheSixtySecondFrame) {
     const int w = static_cast<int>(editors::smallFont->GetStringWidth("Sniper Mode", true)) + 22;
     const int left = at.x - (w >> 1);
     const int top = at.y + 25;
-    shell.Frames(61);
+    // The frames in which the pointer rests draw the same picture and present nothing; they count all
+    // the same.
+    shell.Frame();
+    const int presented = hgeGetHeadless()->PresentedFrames();
+    shell.Frames(60);
+    EXPECT_EQ(hgeGetHeadless()->PresentedFrames(), presented);
     EXPECT_NE(shell.Pixel(left + 1, top + 1), 0xFF303030u);
     shell.Frame();
+    EXPECT_EQ(hgeGetHeadless()->PresentedFrames(), presented + 1);
     EXPECT_EQ(shell.Pixel(left + 1, top + 1), 0xFF303030u);
     EXPECT_EQ(shell.Pixel(left, top), 0xFF000000u);
     shell.SavePicture("e2e-tooltip");

@@ -119,7 +119,8 @@ TEST_F(EditorFramework, OkCommitsAndCancelLeavesTheImageAlone) {
     EXPECT_FALSE(editorState.editorPanel);
 }
 
-TEST_F(EditorFramework, AFeatureWithoutItsEditorYetOpensTheStandardPanel) {
+TEST_F(EditorFramework, AnEmptyEditorRowOpensTheStandardPanel) {
+    featureEditor(editors::FEATURE_SNIPER_MODE) = {};
     const CellPosition cell = kSlotCells[0]; // Sniper Mode
     shell.Click(cell.x + 27, cell.y + 27);
     ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);

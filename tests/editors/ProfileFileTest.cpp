@@ -1,13 +1,16 @@
-// Profile files: the byte format, what loading accepts and refuses, a save that fails half-way, and a save
-// over a linked, a protected or an unwritable-folder profile.
+// Profile files: the byte format, what loading accepts and refuses, a save that fails half-way, a save over a
+// linked, a protected or an unwritable-folder profile, and paths that name no regular file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "ShellHarness.h"
 #include "controller/ConfigImage.h"
@@ -138,6 +141,96 @@ TEST_F(ProfileFiles, InvalidProfilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(configState.controllerConfig, ConfigImage{});
         EXPECT_FALSE(AnyFlagRaised());
     }
+}
+
+// Profiles whose checksum is right but whose image the controller refuses at the next attachment.
+TEST_F(ProfileFiles, ImagesTheControllerWouldRefuseAreNotValid) {
+    struct Case {
+        const char* name;
+        std::function<void(ConfigImage&)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"layout identifier", [](auto& image) { image[kVersionIdOffset] ^= 1; },
+         "VERSION ID (013579BD) not matching"},
+        {"size", [](auto& image) { core::WriteLe16(image.data(), kSizeAndFlagsOffset, 0x460B); },
+         "Config size mismatch"},
+        {"all zeros", [](auto& image) { image.fill(0); }, "VERSION ID (013579BD) not matching"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::ResetEverything();
+        core::StartLogCapture();
+        const std::size_t shownBefore = desktop.Messages().size();
+        ConfigImage image = defaultConfig;
+        c.damage(image);
+        const ProfileBytes bytes = EncodeProfile(image);
+        WriteBytes(PathOf("refused.profile"), {bytes.begin(), bytes.end()});
+        Load(PathOf("refused.profile"));
+        ASSERT_EQ(desktop.Messages().size(), shownBefore + 1);
+        EXPECT_EQ(desktop.Messages().back().text, "Profile data is not valid!");
+        const auto lines = core::CapturedLogLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], c.logged);
+        EXPECT_EQ(lines.back(), "Profile data is not valid!");
+        EXPECT_EQ(controllerConfig, ConfigImage{});
+        EXPECT_FALSE(AnyFlagRaised());
+    }
+}
+
+TEST_F(ProfileFiles, OnlyTheSizeBitsOfTheSizeWordAreExamined) {
+    ConfigImage image = defaultConfig;
+    core::WriteLe16(image.data(), kSizeAndFlagsOffset, 0xF60C);
+    core::WriteLe16(image.data(), kChecksumOffset, 0x1234);
+    const ProfileBytes bytes = EncodeProfile(image);
+    WriteBytes(PathOf("flags.profile"), {bytes.begin(), bytes.end()});
+    Load(PathOf("flags.profile"));
+    EXPECT_TRUE(desktop.Messages().empty());
+    EXPECT_EQ(core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset), 0xF60C);
+}
+
+// A named pipe, a device or a folder is no profile: the load must neither wait for a writer nor read one.
+TEST_F(ProfileFiles, LoadingWhatIsNoRegularFileIsAReadError) {
+    const std::string pipe = PathOf("pipe.profile");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder / "folder.profile");
+    for (const std::string& path : {pipe, PathOf("folder.profile"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const std::size_t shownBefore = desktop.Messages().size();
+        desktop.QueueFileToOpen(path);
+        std::future<void> load = std::async(std::launch::async, [] { loadProfile(); });
+        if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits for a writer";
+            // Give the waiting open a writer, and so an end of file, so the test can end.
+            ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        load.get();
+        ASSERT_EQ(desktop.Messages().size(), shownBefore + 1);
+        EXPECT_EQ(desktop.Messages().back().text, "LOAD COMPLETE PROFILE\n \nREAD ERROR");
+        EXPECT_EQ(core::CapturedLogLines().back(), "LOAD COMPLETE PROFILE\n \nREAD ERROR");
+        EXPECT_EQ(controllerConfig, ConfigImage{});
+        EXPECT_FALSE(AnyFlagRaised());
+    }
+}
+
+TEST_F(ProfileFiles, SavingOverWhatIsNoRegularFileIsAWriteErrorAndLeavesItInPlace) {
+    controllerConfig = defaultConfig;
+    const std::string pipe = PathOf("pipe.profile");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder / "folder.profile");
+    for (const std::string& path : {pipe, PathOf("folder.profile")}) {
+        SCOPED_TRACE(path);
+        const std::size_t shownBefore = desktop.Messages().size();
+        desktop.QueueFileToSave(path);
+        saveProfile();
+        ASSERT_EQ(desktop.Messages().size(), shownBefore + 1);
+        EXPECT_EQ(desktop.Messages().back().text, "SAVE COMPLETE PROFILE\n \nWRITE ERROR");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.profile"));
+    // Nothing but the two is left in the folder.
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(ProfileFiles, TheFillerBytesAreNeverExamined) {

@@ -141,6 +141,11 @@ TEST_F(FontTest, BoxWrapsWordsAndAligns) {
          HGETEXT_LEFT,
          {{101, 100}, {101, 107}, {131, 107}, {101, 114}},
          {{107, 100}, {107, 114}}},
+        // A paragraph's leading blanks indent its first line only; "  AA" is 18 wide.
+        {"  AA AA\n A",
+         HGETEXT_LEFT,
+         {{107, 100}, {101, 107}, {104, 114}},
+         {{101, 100}, {104, 100}, {101, 114}}},
         // Explicit line breaks stay, an empty line included.
         {"A\n\nA", HGETEXT_LEFT, {{101, 100}, {101, 114}}, {{101, 107}}},
         {"A", HGETEXT_CENTER | HGETEXT_MIDDLE, {{113, 121}, {116, 126}}, {{112, 121}, {113, 120}}},

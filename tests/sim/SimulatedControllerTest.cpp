@@ -205,6 +205,22 @@ TEST_F(SimulatedControllerTest, Faults) {
     EXPECT_EQ(core::ReadLe32(Exchange(crc).data(), 16), 0x2DFD2D88u); // once only
 }
 
+TEST_F(SimulatedControllerTest, ALateReportOutlivesAFlushAndComesBeforeTheNextOne) {
+    controller->FailNextRequest(0x01, sim::Fault::LateReply);
+    Send(Request(0x01, 0));
+    EXPECT_FALSE(Receive()); // enabling's gamepad report is still on its way
+    Send(Request(0x02, 0));
+    device->FlushInput();
+    Send(Request(0x0E, 0x20000));
+    const auto late = Receive();
+    ASSERT_TRUE(late);
+    EXPECT_NE(std::string(late->begin(), late->begin() + 5), "KORVA");
+    const auto answer = Receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)[5], 0x0E);
+    EXPECT_FALSE(Receive());
+}
+
 TEST_F(SimulatedControllerTest, FaultsByRequestNumberAndTheRequestLog) {
     controller->FailRequest(controller->RequestCount() + 2, sim::Fault::NoReply);
     Exchange(Request(0x0E, 0x20000));

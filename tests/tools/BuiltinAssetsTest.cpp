@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "data/BuiltinAssets.h"
 #include "data/SpriteRects.h"
+#include "engine/RunLengthPicture.h"
 
 namespace {
 
@@ -86,12 +89,22 @@ TEST(SpriteSheet, FrameSourcesAreThreeBordersSquare) {
     }
 }
 
-TEST(SpriteSheet, PngDecodesToTheSheetSizeWithAlpha) {
-    const SdlSurface sheet = DecodePng(data::SpriteSheetPng());
-    ASSERT_NE(sheet, nullptr) << IMG_GetError();
-    EXPECT_EQ(sheet->w, data::kSheetWidth);
-    EXPECT_EQ(sheet->h, data::kSheetHeight);
-    EXPECT_NE(sheet->format->Amask, 0u);
+TEST(SpriteSheet, DecodesToTheSheetSizeWithTransparentAndOpaqueParts) {
+    const data::Bytes bytes = data::SpriteSheet();
+    const auto sheet = engine::DecodeRunLengthPicture(bytes.data(), bytes.size());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->width, data::kSheetWidth);
+    EXPECT_EQ(sheet->height, data::kSheetHeight);
+    const auto alpha = [](std::uint32_t argb) { return argb >> 24; };
+    EXPECT_TRUE(
+        std::any_of(sheet->pixels.begin(), sheet->pixels.end(), [&](auto p) { return alpha(p) == 0; }));
+    EXPECT_TRUE(
+        std::any_of(sheet->pixels.begin(), sheet->pixels.end(), [&](auto p) { return alpha(p) == 255; }));
+    // Cut short or padded, it is no picture.
+    EXPECT_FALSE(engine::DecodeRunLengthPicture(bytes.data(), bytes.size() - 1));
+    std::vector<std::uint8_t> padded(bytes.begin(), bytes.end());
+    padded.push_back(0);
+    EXPECT_FALSE(engine::DecodeRunLengthPicture(padded.data(), padded.size()));
 }
 
 // Window fonts

@@ -13,6 +13,7 @@
 
 #include "data/BuiltinAssets.h"
 #include "data/SpriteRects.h"
+#include "engine/RunLengthPicture.h"
 
 namespace {
 
@@ -30,10 +31,13 @@ struct Pixel {
 class Sheet {
 public:
     Sheet() {
-        const data::Bytes png = data::SpriteSheetPng();
-        SdlSurface decoded(IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1));
+        const data::Bytes bytes = data::SpriteSheet();
+        auto decoded = engine::DecodeRunLengthPicture(bytes.data(), bytes.size());
         if (decoded) {
-            surface_.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+            SdlSurface argb(SDL_CreateRGBSurfaceWithFormatFrom(decoded->pixels.data(), decoded->width,
+                                                               decoded->height, 32, decoded->width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888));
+            surface_.reset(SDL_ConvertSurfaceFormat(argb.get(), SDL_PIXELFORMAT_RGBA32, 0));
         }
     }
     bool Loaded() const { return surface_ != nullptr; }
@@ -205,14 +209,14 @@ TEST(SpriteSheetArt, SwapArrowsRunUnderTheLeftHandedCheckBoxes) {
     }
 }
 
-TEST(SpriteSheetArt, WordsStayInsideTheirRectangles) {
+TEST(SpriteSheetArt, WordsAndTheSwapPictureStayInsideTheirRectangles) {
     const Sheet& sheet = TheSheet();
     ASSERT_TRUE(sheet.Loaded()) << IMG_GetError();
     // Ink that touches an edge of its rectangle has been clipped there. (The logo for light ground, 117,
     // carries its own plate out to the edges.)
-    const int wordSprites[] = {110, 116, 131, 142, 143, 144, 145, 146,
-                               147, 148, 149, 150, 151, 152, 153, 154};
-    for (int sprite : wordSprites) {
+    const int sprites[] = {37,  110, 116, 131, 142, 143, 144, 145, 146,
+                           147, 148, 149, 150, 151, 152, 153, 154};
+    for (int sprite : sprites) {
         const data::SpriteRect& rect = data::kSpriteRects[sprite];
         int edgeInk = 0;
         for (int x = 0; x < rect.w; ++x) {

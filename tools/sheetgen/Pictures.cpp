@@ -133,9 +133,10 @@ void DrawStickPicture(cairo_t* context, const SpriteArt&, int width, int height)
 }
 
 void DrawSwapPicture(cairo_t* context, const SpriteArt&, int, int) {
-    // The check boxes sit on the arrows at x 142 to 164 and on rows centred at y 33, 108 and 183.
+    // The check boxes sit on the arrows at x 142 to 164 and on rows centred at y 33, 108 and 183; the plates
+    // are low enough for the bottom row to end inside the 209-pixel picture.
     const double rowCentres[3] = {33, 108, 183};
-    const double leftX = 4, rightX = 187, plateWidth = 114, plateHeight = 66;
+    const double leftX = 4, rightX = 187, plateWidth = 114, plateHeight = 48;
     for (int row = 0; row < 3; ++row) {
         const double cy = rowCentres[row];
         PartPlate(context, leftX, cy - plateHeight / 2, plateWidth, plateHeight);
@@ -143,14 +144,14 @@ void DrawSwapPicture(cairo_t* context, const SpriteArt&, int, int) {
         DoubleArrow(context, 124, cy, 182, cy, 7, 3, kGoldInk);
     }
     const double leftCentre = leftX + plateWidth / 2, rightCentre = rightX + plateWidth / 2;
-    DrawDirectionPad(context, leftCentre, rowCentres[0], 17, 16);
-    DrawFaceButtons(context, rightCentre, rowCentres[0], 17, 8.5);
-    DrawThumbstick(context, leftCentre, rowCentres[1], 20);
-    DrawThumbstick(context, rightCentre, rowCentres[1], 20);
+    DrawDirectionPad(context, leftCentre, rowCentres[0], 14, 13);
+    DrawFaceButtons(context, rightCentre, rowCentres[0], 14, 7);
+    DrawThumbstick(context, leftCentre, rowCentres[1], 18);
+    DrawThumbstick(context, rightCentre, rowCentres[1], 18);
     for (int side = 0; side < 2; ++side) {
         const double x = (side == 0 ? leftX : rightX) + 16;
-        DrawShoulderKey(context, {x, rowCentres[2] - 25, plateWidth - 32, 22}, side == 0 ? "LT" : "RT");
-        DrawShoulderKey(context, {x, rowCentres[2] + 3, plateWidth - 32, 20}, side == 0 ? "LB" : "RB");
+        DrawShoulderKey(context, {x, rowCentres[2] - 20, plateWidth - 32, 19}, side == 0 ? "LT" : "RT");
+        DrawShoulderKey(context, {x, rowCentres[2] + 2, plateWidth - 32, 18}, side == 0 ? "LB" : "RB");
     }
 }
 
@@ -438,6 +439,31 @@ void DrawUpdateNotice(cairo_t* context, const SpriteArt& art, int width, int hei
                              Rgb(0xC9CED4), Align::Centre);
 }
 
+void DrawEmblem(cairo_t* context, double left, double top, double size, bool light) {
+    // Proportions are those of the logo's own 33-pixel emblem, so the logo stays what it was.
+    const double unit = size / 33.0;
+    RoundedRectanglePath(context, left, top + unit, size, size, 8 * unit);
+    SetColour(context, Rgb(0x000000, light ? 0.2 : 0.5));
+    cairo_fill(context);
+    RoundedRectanglePath(context, left, top, size, size, 8 * unit);
+    SetVerticalGradient(context, top, top + size, Rgb(0x26C434), Rgb(0x006E00));
+    cairo_fill_preserve(context);
+    SetPen(context, unit, Rgb(0x003A00));
+    cairo_stroke(context);
+    const double padCx = left + size / 2, padWidth = size - 9 * unit;
+    ControllerBodyPath(context,
+                       LayoutController(padCx, top + (size - padWidth * kNaturalAspect) / 2 + unit, padWidth));
+    SetColour(context, kWhiteInk);
+    cairo_fill(context);
+    Disc(context, padCx - padWidth * 0.27, top + size / 2 - unit, 2.2 * unit);
+    Disc(context, padCx + padWidth * 0.27, top + size / 2 - unit, 2.2 * unit);
+    SetColour(context, Rgb(0x0A7A12));
+    cairo_fill(context);
+    Disc(context, left + size - 3 * unit, top + 3 * unit, 3.5 * unit);
+    SetColour(context, kGoldInk);
+    cairo_fill(context);
+}
+
 void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
     const bool light = art.parameter == 1;
     if (light) {
@@ -445,28 +471,8 @@ void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height) {
         SetVerticalGradient(context, 0, height, Rgb(0xF4F5F7), Rgb(0xD4D8DD));
         cairo_fill(context);
     }
-    // Emblem: a green badge holding a small white gamepad, with a gold spark at its corner.
-    const double badgeSize = height - 6, badgeX = light ? 4 : 2, badgeY = 3;
-    RoundedRectanglePath(context, badgeX, badgeY + 1, badgeSize, badgeSize, 8);
-    SetColour(context, Rgb(0x000000, light ? 0.2 : 0.5));
-    cairo_fill(context);
-    RoundedRectanglePath(context, badgeX, badgeY, badgeSize, badgeSize, 8);
-    SetVerticalGradient(context, badgeY, badgeY + badgeSize, Rgb(0x26C434), Rgb(0x006E00));
-    cairo_fill_preserve(context);
-    SetPen(context, 1.0, Rgb(0x003A00));
-    cairo_stroke(context);
-    const double padCx = badgeX + badgeSize / 2, padWidth = badgeSize - 9;
-    ControllerBodyPath(
-        context, LayoutController(padCx, badgeY + (badgeSize - padWidth * kNaturalAspect) / 2 + 1, padWidth));
-    SetColour(context, kWhiteInk);
-    cairo_fill(context);
-    Disc(context, padCx - padWidth * 0.27, badgeY + badgeSize / 2 - 1, 2.2);
-    Disc(context, padCx + padWidth * 0.27, badgeY + badgeSize / 2 - 1, 2.2);
-    SetColour(context, Rgb(0x0A7A12));
-    cairo_fill(context);
-    Disc(context, badgeX + badgeSize - 3, badgeY + 3, 3.5);
-    SetColour(context, kGoldInk);
-    cairo_fill(context);
+    const double badgeSize = height - 6, badgeX = light ? 4 : 2;
+    DrawEmblem(context, badgeX, 3, badgeSize, light);
 
     // The two words at one size: the name, then the product word in the accent colour.
     const char* space = std::strchr(art.label, ' ');

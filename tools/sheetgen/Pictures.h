@@ -27,6 +27,9 @@ void DrawConnectPrompt(cairo_t* context, const SpriteArt& art, int width, int he
 void DrawPlayerLight(cairo_t* context, const SpriteArt& art, int width, int height);
 // A warning triangle (glyph None) or a tick (Glyph::Tick) beside the label's lines (separated by '\n').
 void DrawUpdateNotice(cairo_t* context, const SpriteArt& art, int width, int height);
+// The product's emblem: a green badge holding a small white gamepad, with a gold spark at its corner. It
+// casts a shadow one 33rd of its size below it. Also the application icon.
+void DrawEmblem(cairo_t* context, double left, double top, double size, bool light);
 // The product logo; parameter 1 for the version on light ground.
 void DrawLogo(cairo_t* context, const SpriteArt& art, int width, int height);
 // The label in upper-case words fitted to the rectangle; parameter 1 centres them, 0 aligns them left.

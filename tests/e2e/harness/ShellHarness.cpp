@@ -51,6 +51,7 @@ Shell::Shell(ShellSetup setup) {
     options.hidPort = port_.get();
     options.desktop = &desktop;
     options.registerDeviceNotices = setup.registerDeviceNotices;
+    options.settingsClient = setup.settingsClient;
     started_ = app::StartApplication(options);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Hge.h"
+#include "online/HttpClient.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
@@ -22,6 +23,8 @@ struct ShellSetup {
     sim::ControllerSetup controller;
     // How the tool registers for device notices; none: the harness posts the simulator's notices itself.
     bool (*registerDeviceNotices)(HGE* engine) = nullptr;
+    // Fetches the settings document at start-up; none: nothing is fetched.
+    online::HttpClient* settingsClient = nullptr;
 };
 
 class Shell {

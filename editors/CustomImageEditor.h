@@ -1,0 +1,71 @@
+// The Custom Image editor: the player's own picture, loaded from a file, panned in an enlarged 160 x 128
+// preview and, on OK, converted into the controller's screen format for the full update to upload.
+#pragma once
+
+#include <memory>
+
+#include "engine/Hge.h"
+#include "editors/EditorPanel.h"
+#include "engine/HgeSprite.h"
+#include "ui/UIBase.h"
+
+namespace editors {
+
+inline constexpr int kLoadImageButtonId = 100;
+inline constexpr const char* kCustomImageFilter = "Custom Image Files|*.png;*.jpg;*.jpeg;*.bmp||";
+inline constexpr const char* kImageLoadError = "ERROR LOADING IMAGE FILE";
+inline constexpr const char* kImageTooSmall = "IMAGE TOO SMALL";
+inline constexpr const char* kNoPictureText = "Press 'Load Image' to\nselect a custom picture";
+
+// The preview: the 160 x 128 window at one and a half times, from (28, 304) to (268, 496).
+inline constexpr int kPreviewLeft = 28;
+inline constexpr int kPreviewTop = 304;
+inline constexpr int kPreviewRight = 268;
+inline constexpr int kPreviewBottom = 496;
+
+// The one picture of the program.
+//
+//   no picture       --load passes-->  held       (offsets 0, 0)
+//   held             --OK-->           committed
+//   held             --Cancel, or the close of a later panel after this one was abandoned--> no picture
+//   held, committed  --another load--> released first, then held
+//   committed        --feature reset, shutdown--> no picture
+// A committed picture is shown again, at its offsets, when the panel reopens.
+struct CustomImageState {
+    bool pictureLoaded = false;
+    bool pictureCommitted = false;
+    HTEXTURE pictureTexture = 0;
+    std::unique_ptr<hgeSprite> windowSprite; // 160 x 128 on the texture at (offsetX, offsetY)
+    int offsetX = 0;
+    int offsetY = 0;
+    int maxOffsetX = 0;
+    int maxOffsetY = 0;
+    // A button was held inside the preview in the previous handled frame.
+    bool panning = false;
+    int panStartX = 0;
+    int panStartY = 0;
+    int panStartOffsetX = 0;
+    int panStartOffsetY = 0;
+};
+extern CustomImageState customImage;
+
+// The editor table's row.
+void buildCustomImage(int slot);
+void drawCustomImage();
+void commitCustomImage(int slot);
+void panCustomPicture(int buttons, int x, int y);
+inline constexpr FeatureEditor kCustomImageEditor = {.build = buildCustomImage,
+                                                     .draw = drawCustomImage,
+                                                     .commit = commitCustomImage,
+                                                     .extraInput = panCustomPicture};
+
+// The Load Image button: asks for a file and takes it when it loads and is large enough.
+void onLoadImage(UIBase* widget, int event, int userValue);
+// Drops the held picture: frees it, clears bits 12 and 13 of sizeAndFlags and empties the custom picture
+// buffer, so nothing of it can be uploaded any more. Nothing happens when no picture is held.
+void releasePicture();
+
+// Back to start-up values: no picture. Called between runs of the engine, never to drop a picture.
+void ResetCustomImageEditor();
+
+} // namespace editors
