@@ -11,10 +11,10 @@
 #include "PictureFiles.h"
 #include "app/Application.h"
 #include "app/MainScreen.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "core/Clock.h"
-#include "core/Log.h"
-#include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "editors/CustomImageEditor.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedHidPort.h"
@@ -56,8 +56,7 @@ const std::string& PhotoPath() {
 class Tool {
 public:
     Tool() {
-        ResetSharedState();
-        core::ResetLog();
+        core::ResetAllState();
         core::SetInstantPauses(true);
         hgeSelectBackend(hgeBackend::Headless);
         app::ApplicationOptions options;
@@ -66,13 +65,13 @@ public:
         started = app::StartApplication(options);
         headless = hgeGetHeadless();
         input.mouseOver = true;
-        for (int frame = 0; frame < 300 && currentState != STATE_WORKING; ++frame) {
+        for (int frame = 0; frame < 300 && shellState.currentState != STATE_WORKING; ++frame) {
             Step();
         }
     }
     ~Tool() {
         app::StopApplication();
-        core::ResetClock();
+        core::ResetAllState();
     }
     void Step() {
         headless->SetFrameInput(input);
@@ -101,7 +100,7 @@ void CustomImage24Megapixels(benchmark::State& state) {
     const std::string& photo = PhotoPath();
     for (auto _ : state) {
         Tool tool;
-        if (!tool.started || currentState != STATE_WORKING) {
+        if (!tool.started || shellState.currentState != STATE_WORKING) {
             state.SkipWithError("the tool did not reach its main screen");
             return;
         }

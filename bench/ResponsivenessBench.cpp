@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/StateMachine.h"
 #include "core/Clock.h"
-#include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "device/Commands.h"
 #include "device/ControllerLink.h"
 #include "platform/ScriptedDesktop.h"
@@ -145,12 +146,24 @@ BareFigures BareSdlProgram() {
     return figures;
 }
 
-struct IdleStop {
+// The idle window opens on the first frame of the main screen and ends the frame loop when it is over.
+struct IdleWindow {
+    static inline bool open = false;
+    static inline Clock::time_point start;
     static inline Clock::time_point until;
+    static inline double cpuAtStart = 0;
 };
-void StopWhenIdleTimeIsUp(HGE*, int) {
-    if (Clock::now() >= IdleStop::until) {
-        fatalErrorExit = true;
+void MeasureIdleMainScreen(HGE*, int) {
+    if (!IdleWindow::open) {
+        if (shellState.currentState == STATE_WORKING) {
+            IdleWindow::open = true;
+            IdleWindow::cpuAtStart = ProcessCpuSeconds();
+            IdleWindow::start = Clock::now();
+            IdleWindow::until = IdleWindow::start + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(kIdleSeconds));
+        }
+    } else if (Clock::now() >= IdleWindow::until) {
+        shellState.fatalErrorExit = true;
     }
 }
 
@@ -161,32 +174,29 @@ void WindowFigures() {
     }
     const BareFigures bare = BareSdlProgram();
 
-    ResetSharedState();
-    sim::SimulatedHidPort noController;
+    core::ResetAllState();
+    core::SetInstantPauses(true);
+    sim::SimulatedHidPort port;
     platform::ScriptedDesktop desktop;
     hgeSelectBackend(hgeBackend::Window);
     app::ApplicationOptions options;
-    options.hidPort = &noController;
+    options.hidPort = &port;
     options.desktop = &desktop;
-    options.frameHook = StopWhenIdleTimeIsUp;
+    options.frameHook = MeasureIdleMainScreen;
     const auto start = Clock::now();
     if (!app::StartApplication(options)) {
         std::printf("first frame and idle CPU: the window did not open\n");
         return;
     }
     const double firstFrame = Seconds(Clock::now() - start); // start-up ends with the waiting screen shown
-    // The main screen with a controller present, standing still.
-    controllerPresent = true;
-    currentState = STATE_WORKING;
-    const double cpuBefore = ProcessCpuSeconds();
-    const auto idleStart = Clock::now();
-    IdleStop::until =
-        idleStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kIdleSeconds));
+    // The main screen with a controller present, standing still once its fade has ended.
+    port.AddController(std::make_shared<sim::SimulatedController>());
+    controllerNoticed(nullptr);
     app::Engine()->System_Start();
-    const double idleShare = (ProcessCpuSeconds() - cpuBefore) / Seconds(Clock::now() - idleStart);
-    controllerPresent = false;
-    fatalErrorExit = false;
+    const double idleShare =
+        (ProcessCpuSeconds() - IdleWindow::cpuAtStart) / Seconds(Clock::now() - IdleWindow::start);
     app::StopApplication();
+    core::ResetAllState();
 
     std::printf("first frame: tool %.1f ms, bare SDL %.1f ms, ratio %.2f (target <= 1.20)\n",
                 1000 * firstFrame, 1000 * bare.firstFrameSeconds, firstFrame / bare.firstFrameSeconds);

@@ -70,7 +70,6 @@ inline constexpr std::uint8_t kActivationKeptOnResetMask = 0x90;
 inline constexpr std::uint8_t kReverseLeftStickYFlag = 0x20;
 inline constexpr std::uint8_t kReverseRightStickYFlag = 0x40;
 
-
 inline constexpr std::uint16_t kControllerChecksumKey = 0xA001;
 inline constexpr std::uint16_t kProfileChecksumKey = 0xFACE;
 

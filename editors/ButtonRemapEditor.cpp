@@ -4,6 +4,7 @@
 
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
+#include "core/StateReset.h"
 #include "editors/EditorPanel.h"
 #include "ui/SpriteAtlas.h"
 
@@ -79,7 +80,7 @@ constexpr int kKeepAreaLeft = 10, kKeepAreaTop = 252, kKeepAreaRight = 319, kKee
 constexpr std::size_t kWeightsOffset = 24;
 
 std::uint8_t* remapRecord(int slot) {
-    return controllerConfig.data() + RemapOffset(slot);
+    return configState.controllerConfig.data() + RemapOffset(slot);
 }
 
 // Inclusive on all four sides.
@@ -207,5 +208,9 @@ void remapEditorInput(int buttons, int x, int y) {
 void closeRemapEditor() {
     remapEdit = {};
 }
+
+namespace {
+const core::StateReset resetRemapEdit(core::ResetStage::State, closeRemapEditor);
+} // namespace
 
 } // namespace editors

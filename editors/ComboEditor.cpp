@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "controller/ComboSelection.h"
+#include "controller/ConfigImage.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "online/ComboLibrary.h"
@@ -49,7 +49,8 @@ constexpr std::uint32_t kGameRowFlags = kListItemExpandable | kListItemCollapsed
 constexpr std::uint32_t kComboRowFlags = kListItemCheckable | 1;
 
 const Combo* rowCombo(int index) {
-    return editorList ? static_cast<const Combo*>(editorList->GetItemData(index)) : nullptr;
+    return editorState.editorList ? static_cast<const Combo*>(editorState.editorList->GetItemData(index))
+                                  : nullptr;
 }
 
 struct CheckedTotals {
@@ -60,9 +61,9 @@ struct CheckedTotals {
 // The rows checked in the open list and the sum of their sequence lengths.
 CheckedTotals checkedTotals() {
     CheckedTotals totals;
-    for (int index = 0; editorList && index < editorList->GetCount(); ++index) {
+    for (int index = 0; editorState.editorList && index < editorState.editorList->GetCount(); ++index) {
         const Combo* combo = rowCombo(index);
-        if (combo && (editorList->GetItemFlags(index) & kListItemChecked)) {
+        if (combo && (editorState.editorList->GetItemFlags(index) & kListItemChecked)) {
             ++totals.count;
             totals.bytes += static_cast<int>(combo->length);
         }
@@ -71,8 +72,9 @@ CheckedTotals checkedTotals() {
 }
 
 bool isSelected(std::uint32_t id) {
-    const int count = std::clamp(selectedCount, 0, kMaxSequences);
-    return std::find(selectedIds, selectedIds + count, id) != selectedIds + count;
+    const int count = std::clamp(comboSelection.selectedCount, 0, kMaxSequences);
+    return std::find(comboSelection.selectedIds, comboSelection.selectedIds + count, id) !=
+           comboSelection.selectedIds + count;
 }
 
 void addLibraryRows(UIList& list) {
@@ -133,8 +135,8 @@ void drawTooltip(const UIDrawInfo& info) {
     const int lines = 1 + static_cast<int>(std::count(info.text, info.text + std::strlen(info.text), '\n'));
     const int width = static_cast<int>(font.GetStringWidth(info.text)) + 22;
     const int height = lines * static_cast<int>(font.GetHeight());
-    const int left = std::max(mouseX - width / 2, 5);
-    const int top = mouseY + 25;
+    const int left = std::max(editorState.pointerX - width / 2, 5);
+    const int top = editorState.pointerY + 25;
     FillRect(left, top, width, height, kTooltipFill);
     DrawRect(left, top, width, height, kBlack);
     font.SetColor(kWhite);
@@ -144,23 +146,23 @@ void drawTooltip(const UIDrawInfo& info) {
 } // namespace
 
 void buildComboEditor(int) {
-    editorPanel = std::make_unique<UIPanel>(0, 0);
+    editorState.editorPanel = std::make_unique<UIPanel>(0, 0);
     if (comboLibrary.GameCount() > 0) {
         const int rowHeight = static_cast<int>(editors::smallFont->GetHeight());
         auto list = std::make_unique<UIList>(kComboListId, kListX, kListY, kListWidth, rowHeight, kListRows,
-                                             kListCapacity, editorPanel.get());
+                                             kListCapacity, editorState.editorPanel.get());
         list->SetDrawCallback(comboListDraw);
         list->SetCheckCallback(comboListCheck);
         list->SetTooltipDelay(kTooltipDelayFrames);
         addLibraryRows(*list);
         list->Recount();
-        editorList = editorPanel->AddChild(std::move(list));
+        editorState.editorList = editorState.editorPanel->AddChild(std::move(list));
         const CheckedTotals totals = checkedTotals();
-        activeCount = totals.count;
-        activeBytes = totals.bytes;
+        comboSelection.activeCount = totals.count;
+        comboSelection.activeBytes = totals.bytes;
     }
-    UIBase* ok = addStandardButtons(*editorPanel);
-    if (editorList == nullptr) {
+    UIBase* ok = addStandardButtons(*editorState.editorPanel);
+    if (editorState.editorList == nullptr) {
         // Nothing to choose from: only Cancel closes the panel.
         ok->SetState(false, true);
     }
@@ -179,32 +181,34 @@ void drawComboEditor() {
 
 std::string comboStatusLine() {
     char line[64];
-    std::snprintf(line, sizeof line, "%d / %d Sequences Active (%d%% full)", activeCount, kMaxSequences,
-                  activeBytes * 100 / static_cast<int>(kSequenceCapacity));
+    std::snprintf(line, sizeof line, "%d / %d Sequences Active (%d%% full)", comboSelection.activeCount,
+                  kMaxSequences, comboSelection.activeBytes * 100 / static_cast<int>(kSequenceCapacity));
     return line;
 }
 
 void commitComboEditor(int slot) {
     emptySelection();
     int bytes = 0;
-    for (int index = 0; editorList && index < editorList->GetCount() && selectedCount < kMaxSequences;
+    for (int index = 0; editorState.editorList && index < editorState.editorList->GetCount() &&
+                        comboSelection.selectedCount < kMaxSequences;
          ++index) {
         const Combo* combo = rowCombo(index);
-        if (combo == nullptr || !(editorList->GetItemFlags(index) & kListItemChecked)) {
+        if (combo == nullptr || !(editorState.editorList->GetItemFlags(index) & kListItemChecked)) {
             continue;
         }
-        selectedIds[selectedCount] = combo->id;
-        selectedLengths[selectedCount] = combo->length;
-        selectedData[selectedCount] = combo->sequence;
-        selectedNames[selectedCount] = combo->name;
-        selectedGameNames[selectedCount] = combo->game ? combo->game->title : "";
+        comboSelection.selectedIds[comboSelection.selectedCount] = combo->id;
+        comboSelection.selectedLengths[comboSelection.selectedCount] = combo->length;
+        comboSelection.selectedData[comboSelection.selectedCount] = combo->sequence;
+        comboSelection.selectedNames[comboSelection.selectedCount] = combo->name;
+        comboSelection.selectedGameNames[comboSelection.selectedCount] =
+            combo->game ? combo->game->title : "";
         bytes += static_cast<int>(combo->length);
-        ++selectedCount;
+        ++comboSelection.selectedCount;
     }
-    activeCount = selectedCount;
-    activeBytes = bytes;
-    slotDataChanged[slot] = true;
-    featureDataChanged = true;
+    comboSelection.activeCount = comboSelection.selectedCount;
+    comboSelection.activeBytes = bytes;
+    configState.slotDataChanged[slot] = true;
+    configState.featureDataChanged = true;
 }
 
 void comboListDraw(const UIList& list, const UIDrawInfo& info) {
@@ -227,14 +231,15 @@ bool comboListCheck(int index, bool checked) {
     const int length = combo ? static_cast<int>(combo->length) : 0;
     const CheckedTotals totals = checkedTotals();
     if (checked) {
-        if (activeCount >= kMaxSequences || totals.bytes + length > static_cast<int>(kSequenceCapacity)) {
+        if (comboSelection.activeCount >= kMaxSequences ||
+            totals.bytes + length > static_cast<int>(kSequenceCapacity)) {
             return false;
         }
-        activeCount = totals.count + 1;
-        activeBytes = totals.bytes + length;
+        comboSelection.activeCount = totals.count + 1;
+        comboSelection.activeBytes = totals.bytes + length;
     } else {
-        activeCount = totals.count - 1;
-        activeBytes = totals.bytes - length;
+        comboSelection.activeCount = totals.count - 1;
+        comboSelection.activeBytes = totals.bytes - length;
     }
     return true;
 }

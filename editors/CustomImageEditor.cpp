@@ -7,7 +7,7 @@
 #include "controller/CustomPicture.h"
 #include "core/ByteOrder.h"
 #include "core/Log.h"
-#include "core/SharedState.h"
+#include "core/StateReset.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "platform/Desktop.h"
@@ -38,8 +38,8 @@ HGE* engine() {
 }
 
 void setSizeFlags(std::uint16_t set, std::uint16_t clear) {
-    const std::uint16_t flags = core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset);
-    core::WriteLe16(controllerConfig.data(), kSizeAndFlagsOffset,
+    const std::uint16_t flags = core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset);
+    core::WriteLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset,
                     static_cast<std::uint16_t>((flags & ~clear) | set));
 }
 
@@ -77,7 +77,8 @@ bool convertWindow() {
             const std::uint32_t argb = source[column];
             const std::uint16_t rgb565 = static_cast<std::uint16_t>(
                 (((argb >> 16) & 0xFF) / 8) * 2048 + (((argb >> 8) & 0xFF) / 4) * 32 + (argb & 0xFF) / 8);
-            core::WriteBe16(customPictureBuffer.data(), 2 * (kCustomPictureWidth * row + column), rgb565);
+            core::WriteBe16(pictureState.customPictureBuffer.data(), 2 * (kCustomPictureWidth * row + column),
+                            rgb565);
         }
     }
     hge->Texture_Unlock(customImage.pictureTexture);
@@ -90,7 +91,7 @@ void buildCustomImage(int) {
     // A pan never carries over from an earlier opening of the panel.
     customImage.panning = false;
     buildStandardPanel();
-    UIButton* button = editorPanel->AddChild(std::make_unique<UIButton>(
+    UIButton* button = editorState.editorPanel->AddChild(std::make_unique<UIButton>(
         kLoadImageButtonId, kLoadImageNormal, kLoadImagePressed, kLoadImageHover, kLoadImageX, kLoadImageY));
     button->callback = onLoadImage;
     button->userValue = 0;
@@ -136,14 +137,14 @@ void panCustomPicture(int buttons, int x, int y) {
 
 void commitCustomImage(int slot) {
     if (!customImage.pictureLoaded) {
-        customPictureBuffer.fill(0);
+        pictureState.customPictureBuffer.fill(0);
         return;
     }
     // A picture whose pixels cannot be read is not the controller's picture: the buffer stays empty, no
     // flag claims a picture, and the player is told as for a file that does not load. Not committed, the
     // picture is released as the panel closes.
     if (!convertWindow()) {
-        customPictureBuffer.fill(0);
+        pictureState.customPictureBuffer.fill(0);
         platform::CurrentDesktop().ShowError(kImageLoadError);
         core::LogLine("%s", kImageLoadError);
         return;
@@ -192,7 +193,7 @@ void releasePicture() {
     }
     customImage.pictureTexture = 0;
     setSizeFlags(0, kCustomPicturePresentFlag | kCustomPictureShownFlag);
-    customPictureBuffer.fill(0);
+    pictureState.customPictureBuffer.fill(0);
     customImage.pictureLoaded = false;
     customImage.pictureCommitted = false;
     customImage.panning = false;
@@ -203,5 +204,9 @@ void ResetCustomImageEditor() {
     // texture still named here belongs to an engine that is gone (its handle may name another texture now).
     customImage = {};
 }
+
+namespace {
+const core::StateReset resetCustomImage(core::ResetStage::State, ResetCustomImageEditor);
+} // namespace
 
 } // namespace editors

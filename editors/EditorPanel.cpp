@@ -151,6 +151,8 @@ UIBase* addStandardButtons(UIPanel& panel) {
 }
 
 bool editorInput(int event, int x, int y, int buttons, bool windowTook) {
+    editorState.pointerX = x;
+    editorState.pointerY = y;
     const bool panelTook = editorState.editorPanel && editorState.editorPanel->Dispatch(event, x, y);
     if (event == kUIEventHeld) {
         framework.editorPressTaken = framework.editorPressTaken || windowTook || panelTook;

@@ -54,6 +54,9 @@ struct EditorState {
     std::array<UISlider*, kMaxEditorSliders> editorSliders = {};
     std::array<UICheck*, kMaxEditorChecks> editorChecks = {};
     UIList* editorList = nullptr;
+    // The pointer the open panel was last fed, for what an editor draws beside it (a list's tooltip).
+    int pointerX = 0;
+    int pointerY = 0;
 };
 extern EditorState editorState;
 

@@ -20,30 +20,31 @@ constexpr int kTextBoxHeight = 240;
 } // namespace
 
 UISlider& addEditorSlider(int index, int maximum, int x, int y) {
-    UISlider* slider = editorPanel->AddChild(std::make_unique<UISlider>(
-        kEditorSliderId, kSliderTrackSprite, kSliderKnobSprite, maximum, x, y, editorPanel.get()));
-    editorSliders.at(index) = slider;
+    UISlider* slider = editorState.editorPanel->AddChild(
+        std::make_unique<UISlider>(kEditorSliderId, kSliderTrackSprite, kSliderKnobSprite, maximum, x, y,
+                                   editorState.editorPanel.get()));
+    editorState.editorSliders.at(index) = slider;
     return *slider;
 }
 
 UICheck& addEditorCheck(int index, int id, const CheckSprites& sprites, int x, int y, bool checked) {
-    UICheck* check = editorPanel->AddChild(std::make_unique<UICheck>(
+    UICheck* check = editorState.editorPanel->AddChild(std::make_unique<UICheck>(
         id, sprites.unchecked, sprites.checked, sprites.hover, sprites.hoverChecked, x, y));
     check->SetChecked(checked);
-    editorChecks.at(index) = check;
+    editorState.editorChecks.at(index) = check;
     return *check;
 }
 
 UISlider& editorSlider(int index) {
-    return *editorSliders.at(index);
+    return *editorState.editorSliders.at(index);
 }
 
 UICheck& editorCheck(int index) {
-    return *editorChecks.at(index);
+    return *editorState.editorChecks.at(index);
 }
 
 std::uint8_t& configByte(std::size_t offset) {
-    return controllerConfig.at(offset);
+    return configState.controllerConfig.at(offset);
 }
 
 void drawLabel(int x, int y, int align, const char* text) {

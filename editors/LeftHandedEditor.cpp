@@ -32,7 +32,7 @@ constexpr int kSwapBoxCount = static_cast<int>(std::size(kSwapBoxes));
 static_assert(kSwapBoxCount <= kMaxEditorChecks);
 
 std::uint8_t* leftHandedRecord(int slot) {
-    return controllerConfig.data() + LeftHandedOffset(slot);
+    return configState.controllerConfig.data() + LeftHandedOffset(slot);
 }
 
 } // namespace
@@ -41,11 +41,11 @@ void buildLeftHandedEditor(int slot) {
     buildStandardPanel();
     const std::uint8_t* record = leftHandedRecord(slot);
     for (int box = 0; box < kSwapBoxCount; ++box) {
-        UICheck* check = editorPanel->AddChild(std::make_unique<UICheck>(kFirstCheckId + box, kCheckOff,
-                                                                         kCheckOn, kCheckHover, kCheckHoverOn,
-                                                                         kCheckX, kSwapBoxes[box].y));
+        UICheck* check = editorState.editorPanel->AddChild(
+            std::make_unique<UICheck>(kFirstCheckId + box, kCheckOff, kCheckOn, kCheckHover, kCheckHoverOn,
+                                      kCheckX, kSwapBoxes[box].y));
         check->SetChecked(record[kSwapBoxes[box].recordByte] != 0);
-        editorChecks[box] = check;
+        editorState.editorChecks[box] = check;
     }
 }
 
@@ -56,7 +56,7 @@ void drawLeftHandedEditor() {
 void commitLeftHandedEditor(int slot) {
     std::uint8_t* record = leftHandedRecord(slot);
     for (int box = 0; box < kSwapBoxCount; ++box) {
-        record[kSwapBoxes[box].recordByte] = editorChecks[box]->checked ? 1 : 0;
+        record[kSwapBoxes[box].recordByte] = editorState.editorChecks[box]->checked ? 1 : 0;
     }
 }
 

@@ -38,11 +38,11 @@ bool LookUp(std::uint32_t id, std::uint32_t& length, const std::uint8_t*& data, 
 }
 
 bool ValidSelectionIds() {
-    if (selectedCount < 0 || selectedCount > kMaxSequences) {
+    if (comboSelection.selectedCount < 0 || comboSelection.selectedCount > kMaxSequences) {
         return false;
     }
-    for (int entry = 0; entry < selectedCount; ++entry) {
-        if (selectedIds[entry] == 0 || selectedIds[entry] == 0xFFFF) {
+    for (int entry = 0; entry < comboSelection.selectedCount; ++entry) {
+        if (comboSelection.selectedIds[entry] == 0 || comboSelection.selectedIds[entry] == 0xFFFF) {
             return false;
         }
     }
@@ -83,27 +83,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto messages = fuzz::Desktop().Messages();
     const bool reset = !messages.empty();
-    const bool blockZero = std::all_of(comboBlock.begin(), comboBlock.end(), [](auto b) { return b == 0; });
+    const bool blockZero = std::all_of(comboSelection.comboBlock.begin(), comboSelection.comboBlock.end(),
+                                       [](auto b) { return b == 0; });
     if (reset) {
         // Attachment's rule: the image is the default one, or one that passed validation.
         ORVIX_FUZZ_RULE(messages.size() == 1 && messages[0].text == kResetMessage);
-        ORVIX_FUZZ_RULE(controllerConfig == defaultConfig);
-        ORVIX_FUZZ_RULE(blockZero && selectedCount == 0);
-        ORVIX_FUZZ_RULE(updatesPending && featureDataChanged);
+        ORVIX_FUZZ_RULE(configState.controllerConfig == defaultConfig);
+        ORVIX_FUZZ_RULE(blockZero && comboSelection.selectedCount == 0);
+        ORVIX_FUZZ_RULE(configState.updatesPending && configState.featureDataChanged);
     } else {
         ConfigImage stored{};
         std::copy_n(flash.begin(), kConfigSize, stored.begin());
         core::WriteLe16(stored.data(), kChecksumOffset, 0);
-        ORVIX_FUZZ_RULE(controllerConfig == stored);
-        ORVIX_FUZZ_RULE(ConfigLayoutMatches(controllerConfig));
-        ORVIX_FUZZ_RULE(core::ReadLe16(controllerConfig.data(), kFirmwareVersionOffset) == version);
+        ORVIX_FUZZ_RULE(configState.controllerConfig == stored);
+        ORVIX_FUZZ_RULE(ConfigLayoutMatches(configState.controllerConfig));
+        ORVIX_FUZZ_RULE(core::ReadLe16(configState.controllerConfig.data(), kFirmwareVersionOffset) ==
+                        version);
         bool holdsCombos = false;
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            holdsCombos = holdsCombos || SlotFeatureCode(slot) == kComboSequencesFeatureCode;
+            holdsCombos = holdsCombos || SlotFeatureCode(slot) == FeatureCode(FEATURE_COMBO_SEQUENCES);
         }
-        ORVIX_FUZZ_RULE(holdsCombos
-                            ? std::equal(comboBlock.begin(), comboBlock.end(), flash.begin() + kConfigSize)
-                            : blockZero);
+        ORVIX_FUZZ_RULE(holdsCombos ? std::equal(comboSelection.comboBlock.begin(),
+                                                 comboSelection.comboBlock.end(), flash.begin() + kConfigSize)
+                                    : blockZero);
     }
     ORVIX_FUZZ_RULE(ValidSelectionIds());
 
@@ -112,15 +114,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ORVIX_FUZZ_RULE(ResolveSelectedCombos());
     ORVIX_FUZZ_RULE(ValidSelectionIds());
     std::size_t bytes = 0;
-    for (int entry = 0; entry < selectedCount; ++entry) {
-        ORVIX_FUZZ_RULE(selectedData[entry] != nullptr && selectedNames[entry] != nullptr);
-        ORVIX_FUZZ_RULE(selectedIds[entry] % 5 != 0);
-        bytes += selectedLengths[entry];
+    for (int entry = 0; entry < comboSelection.selectedCount; ++entry) {
+        ORVIX_FUZZ_RULE(comboSelection.selectedData[entry] != nullptr &&
+                        comboSelection.selectedNames[entry] != nullptr);
+        ORVIX_FUZZ_RULE(comboSelection.selectedIds[entry] % 5 != 0);
+        bytes += comboSelection.selectedLengths[entry];
     }
     ORVIX_FUZZ_RULE(bytes <= kSequenceCapacity);
-    const std::vector<std::uint32_t> ids(selectedIds, selectedIds + selectedCount);
+    const std::vector<std::uint32_t> ids(comboSelection.selectedIds,
+                                         comboSelection.selectedIds + comboSelection.selectedCount);
     buildComboBlock();
     restoreSelectionFromBlock();
-    ORVIX_FUZZ_RULE(std::vector<std::uint32_t>(selectedIds, selectedIds + selectedCount) == ids);
+    ORVIX_FUZZ_RULE(std::vector<std::uint32_t>(comboSelection.selectedIds,
+                                               comboSelection.selectedIds + comboSelection.selectedCount) ==
+                    ids);
     return 0;
 }

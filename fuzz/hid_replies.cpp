@@ -9,6 +9,7 @@
 
 #include "FaultyReplies.h"
 #include "FuzzSupport.h"
+#include "app/StateMachine.h"
 #include "controller/Attachment.h"
 #include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
@@ -17,7 +18,6 @@
 #include "controller/FirmwareUpgrade.h"
 #include "controller/FullUpdate.h"
 #include "core/ByteOrder.h"
-#include "core/SharedState.h"
 
 namespace {
 
@@ -30,22 +30,22 @@ bool FlashHolds(const sim::SimulatedController& controller, std::uint32_t offset
 }
 
 void CheckAttachedImage() {
-    if (!controllerPresent) {
+    if (!controllerStatus.controllerPresent) {
         return;
     }
-    const bool validated =
-        ConfigLayoutMatches(controllerConfig) &&
-        core::ReadLe16(controllerConfig.data(), kFirmwareVersionOffset) == controllerFirmwareVersion &&
-        core::ReadLe16(controllerConfig.data(), kChecksumOffset) == 0;
-    ORVIX_FUZZ_RULE(controllerConfig == defaultConfig || validated);
-    ORVIX_FUZZ_RULE(selectedCount >= 0 && selectedCount <= kMaxSequences);
+    const bool validated = ConfigLayoutMatches(configState.controllerConfig) &&
+                           core::ReadLe16(configState.controllerConfig.data(), kFirmwareVersionOffset) ==
+                               controllerStatus.controllerFirmwareVersion &&
+                           core::ReadLe16(configState.controllerConfig.data(), kChecksumOffset) == 0;
+    ORVIX_FUZZ_RULE(configState.controllerConfig == defaultConfig || validated);
+    ORVIX_FUZZ_RULE(comboSelection.selectedCount >= 0 && comboSelection.selectedCount <= kMaxSequences);
 }
 
 // An edit the player made: a slot's colour, so the image to write differs from the controller's.
 void EditSlot() {
     SetSlotIconColour(1, 9);
     MarkSlotChanged(1);
-    updatesPending = true;
+    configState.updatesPending = true;
 }
 
 } // namespace
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AttachController(nullptr);
     CheckAttachedImage();
     const auto link = CurrentLink();
-    if (!controllerPresent || !link) {
+    if (!controllerStatus.controllerPresent || !link) {
         return 0;
     }
 
@@ -95,27 +95,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Operation::QuickWrite:
         EditSlot();
         if (QuickWrite()) {
-            ORVIX_FUZZ_RULE(
-                FlashHolds(*bench.controller, kConfigFlashOffset, controllerConfig.data(), kConfigSize));
-            ORVIX_FUZZ_RULE(!featureDataChanged);
+            ORVIX_FUZZ_RULE(FlashHolds(*bench.controller, kConfigFlashOffset,
+                                       configState.controllerConfig.data(), kConfigSize));
+            ORVIX_FUZZ_RULE(!configState.featureDataChanged);
         }
         break;
     case Operation::FullUpdate:
         EditSlot();
-        writerBusy = true;
+        workerReport.writerBusy = true;
         FullUpdateWorker(LinkForWorker());
-        ORVIX_FUZZ_RULE(!writerBusy);
-        if (!fatalErrorExit) {
-            ORVIX_FUZZ_RULE(
-                FlashHolds(*bench.controller, kConfigFlashOffset, controllerConfig.data(), kConfigSize));
+        ORVIX_FUZZ_RULE(!workerReport.writerBusy);
+        if (!shellState.fatalErrorExit) {
+            ORVIX_FUZZ_RULE(FlashHolds(*bench.controller, kConfigFlashOffset,
+                                       configState.controllerConfig.data(), kConfigSize));
         } else {
             ORVIX_FUZZ_RULE(!fuzz::Desktop().Messages().empty());
         }
         break;
     case Operation::FirmwareUpgrade: {
-        firmwareWorkerRunning = true;
+        workerReport.firmwareWorkerRunning = true;
         FirmwareWorker(LinkForWorker());
-        if (!firmwareWorkerRunning) {
+        if (!workerReport.firmwareWorkerRunning) {
             const data::Bytes image = FirmwareImage();
             ORVIX_FUZZ_RULE(FlashHolds(*bench.controller, kFirmwareFlashOffset, image.data(), image.size()));
             ORVIX_FUZZ_RULE(bench.controller->ResetPending());

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const ConfigImage before = fuzz::WrittenConfig();
-    controllerConfig = before;
+    configState.controllerConfig = before;
 
     fuzz::Desktop().QueueFileToOpen(path);
     editors::loadProfile();
@@ -31,17 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!messages.empty()) {
         ORVIX_FUZZ_RULE(messages.size() == 1);
         ORVIX_FUZZ_RULE(messages[0].text == editors::kProfileNotValid);
-        ORVIX_FUZZ_RULE(controllerConfig == before);
-        ORVIX_FUZZ_RULE(!updatesPending && !featureDataChanged);
+        ORVIX_FUZZ_RULE(configState.controllerConfig == before);
+        ORVIX_FUZZ_RULE(!configState.updatesPending && !configState.featureDataChanged);
         return 0;
     }
     ORVIX_FUZZ_RULE(size == editors::kProfileSize);
-    ORVIX_FUZZ_RULE(ConfigLayoutMatches(controllerConfig));
-    ORVIX_FUZZ_RULE(core::ReadLe16(controllerConfig.data(), kFirmwareVersionOffset) ==
+    ORVIX_FUZZ_RULE(ConfigLayoutMatches(configState.controllerConfig));
+    ORVIX_FUZZ_RULE(core::ReadLe16(configState.controllerConfig.data(), kFirmwareVersionOffset) ==
                     bundledFirmwareVersion);
-    ORVIX_FUZZ_RULE(updatesPending && featureDataChanged);
+    ORVIX_FUZZ_RULE(configState.updatesPending && configState.featureDataChanged);
     // What was taken is the file's image, and saving it gives the same profile back.
-    const editors::ProfileBytes again = editors::EncodeProfile(controllerConfig);
+    const editors::ProfileBytes again = editors::EncodeProfile(configState.controllerConfig);
     for (std::size_t i = editors::kProfileImageOffset; i < editors::kProfileSize; ++i) {
         const bool firmwareField = i - editors::kProfileImageOffset - kFirmwareVersionOffset < 2;
         ORVIX_FUZZ_RULE(firmwareField || again[i] == data[i]);

@@ -6,10 +6,13 @@
 
 #include "core/ByteOrder.h"
 #include "core/Log.h"
+#include "core/StateReset.h"
 
 ComboLibrary comboLibrary;
 
 namespace {
+
+const core::StateReset resetLibrary(core::ResetStage::State, [] { comboLibrary.Free(); });
 
 constexpr std::size_t kTagBytes = 4;
 constexpr std::size_t kCountBytes = 4;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/SharedState.h"
+#include "core/StateReset.h"
 
 OnlineSettings onlineSettings;
 
@@ -147,3 +147,7 @@ std::string SettingsDocumentAddress() {
 void ResetOnlineSettings() {
     onlineSettings = OnlineSettings{};
 }
+
+namespace {
+const core::StateReset resetOnlineSettings(core::ResetStage::State, ResetOnlineSettings);
+} // namespace

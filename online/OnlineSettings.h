@@ -34,6 +34,8 @@ struct OnlineSettings {
     std::string supportAddress = settings::kDefaultSupportAddress;
     std::string comboLibraryAddress;
     std::vector<OnlinePreset> presets;
+    // The document announced a version above kToolVersionNumber; start-up passes it on to the shell.
+    bool newerVersionAvailable = false;
 
     // GET of the settings document; true when a document came and begins with the XML declaration.
     // Every failure is silent.

@@ -420,7 +420,8 @@ bool SimulatedController::AnswerLocked(const Payload& request, std::optional<Fau
         return true;
     case kGetFlashCrc: {
         const std::uint32_t length = core::ReadLe32(request.data(), 12);
-        if (offset < device::kMemoryMapFlashBase || !FlashRangeValid(offset - device::kMemoryMapFlashBase, length)) {
+        if (offset < device::kMemoryMapFlashBase ||
+            !FlashRangeValid(offset - device::kMemoryMapFlashBase, length)) {
             return refuse();
         }
         std::uint32_t sum = core::Crc32(flash_.data() + (offset - device::kMemoryMapFlashBase), length);

@@ -61,19 +61,8 @@ void RuleBroken(const char* rule, const char* file, int line) {
 }
 
 void ResetLibrary() {
-    JoinWorker();
-    ResetSharedState();
-    core::ResetLog();
-    core::ResetClock();
+    core::ResetAllState();
     core::SetInstantPauses(true);
-    ResetConfigState();
-    ResetComboSelection();
-    SetComboLookup(nullptr);
-    ResetAttachmentState();
-    ResetFullUpdateState();
-    ResetCustomPicture();
-    ResetWidgetState();
-    device::SetHidPort(nullptr);
     delete desktop;
     desktop = new platform::ScriptedDesktop();
     platform::SetDesktop(desktop);
@@ -102,7 +91,7 @@ ConfigImage WrittenConfig() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         core::WriteLe32(image.data(), IconColourOffset(slot), static_cast<std::uint32_t>(3 * slot + 1));
     }
-    image[SlotTableOffset(3) + 1] = static_cast<std::uint8_t>(kComboSequencesFeatureCode);
+    image[SlotTableOffset(3) + 1] = static_cast<std::uint8_t>(FeatureCode(FEATURE_COMBO_SEQUENCES));
     SealConfig(image);
     return image;
 }
@@ -112,15 +101,15 @@ Bytes BuiltComboBlock() {
     const std::uint32_t lengths[] = {sizeof kSequenceA, sizeof kSequenceB, sizeof kSequenceC};
     emptySelection();
     for (int i = 0; i < 3; ++i) {
-        selectedIds[i] = static_cast<std::uint32_t>(101 + 7 * i);
-        selectedLengths[i] = lengths[i];
-        selectedData[i] = sequences[i];
-        selectedNames[i] = "Seed combo";
-        selectedGameNames[i] = "Seed game";
+        comboSelection.selectedIds[i] = static_cast<std::uint32_t>(101 + 7 * i);
+        comboSelection.selectedLengths[i] = lengths[i];
+        comboSelection.selectedData[i] = sequences[i];
+        comboSelection.selectedNames[i] = "Seed combo";
+        comboSelection.selectedGameNames[i] = "Seed game";
     }
-    selectedCount = 3;
-    buildComboBlock();
-    const Bytes block(comboBlock.begin(), comboBlock.end());
+    comboSelection.selectedCount = 3;
+    buildComboBlock(comboSelection);
+    const Bytes block(comboSelection.comboBlock.begin(), comboSelection.comboBlock.end());
     ResetComboSelection();
     return block;
 }

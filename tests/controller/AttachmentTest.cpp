@@ -114,8 +114,8 @@ TEST_F(Attachment, AReportArrivingAFrameLateDoesNotHideTheSignature) {
     controller->FailNextRequest(device::kCodeEnableInputReports, sim::Fault::LateReply);
     core::StartLogCapture();
     AttachController(nullptr);
-    EXPECT_TRUE(controllerPresent);
-    EXPECT_TRUE(signaturePresent);
+    EXPECT_TRUE(controllerStatus.controllerPresent);
+    EXPECT_TRUE(controllerStatus.signaturePresent);
     EXPECT_TRUE(Logged("Device already upgraded"));
     EXPECT_TRUE(Logged("GetResponse : data lost")); // the late report, skipped
 }

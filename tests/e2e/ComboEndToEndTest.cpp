@@ -7,11 +7,13 @@
 
 #include "ShellHarness.h"
 #include "ShellSteps.h"
+#include "app/SlotMenu.h"
+#include "app/StateMachine.h"
 #include "controller/ComboSelection.h"
+#include "controller/ConfigImage.h"
 #include "controller/FullUpdate.h"
 #include "controller/ScreenPictures.h"
 #include "core/ByteOrder.h"
-#include "core/SharedState.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "online/ComboLibrary.h"
@@ -30,15 +32,15 @@ void clickRow(Shell& shell, int shownRow) {
 }
 void openComboSlot(Shell& shell) {
     shell.Click(slotCentre(0).x, slotCentre(0).y);
-    ASSERT_EQ(currentState, STATE_EDITING_APP);
-    ASSERT_NE(editorList, nullptr);
+    ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
+    ASSERT_NE(editorState.editorList, nullptr);
 }
 
 std::set<std::uint32_t> checkedIds() {
     std::set<std::uint32_t> ids;
-    for (int row = 0; row < editorList->GetCount(); ++row) {
-        const auto* combo = static_cast<const Combo*>(editorList->GetItemData(row));
-        if (combo && (editorList->GetItemFlags(row) & kListItemChecked)) {
+    for (int row = 0; row < editorState.editorList->GetCount(); ++row) {
+        const auto* combo = static_cast<const Combo*>(editorState.editorList->GetItemData(row));
+        if (combo && (editorState.editorList->GetItemFlags(row) & kListItemChecked)) {
             ids.insert(combo->id);
         }
     }
@@ -61,12 +63,12 @@ TEST(ComboEndToEnd, ThreeCombosFromTwoGamesAreWrittenAndComeBackChecked) {
     clickRow(shell, 2); // the second game's first combo
     const std::vector<const Combo*> chosen = {
         &comboLibrary.games[0].combos[0], &comboLibrary.games[0].combos[2], &comboLibrary.games[1].combos[0]};
-    EXPECT_EQ(activeCount, 3);
+    EXPECT_EQ(comboSelection.activeCount, 3);
     shell.Click(400, 500); // OK
-    ASSERT_EQ(currentState, STATE_WORKING);
+    ASSERT_EQ(shellState.currentState, STATE_WORKING);
     shell.Click(960, 570); // write
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
-    ASSERT_FALSE(fatalErrorExit);
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
+    ASSERT_FALSE(shellState.fatalErrorExit);
 
     const std::vector<std::uint8_t> block = shell.controller().Flash(kComboFlashOffset, kComboBlockSize);
     std::uint32_t address = 0x275090;
@@ -99,13 +101,14 @@ TEST(ComboEndToEnd, ThreeCombosFromTwoGamesAreWrittenAndComeBackChecked) {
     shell.Frames(3);
     emptySelection();
     shell.Plug();
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }, 200));
-    ASSERT_EQ(selectedCount, 3);
-    EXPECT_EQ(selectedData[0], nullptr) << "restored from the controller: ids only";
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 200));
+    ASSERT_EQ(comboSelection.selectedCount, 3);
+    EXPECT_EQ(comboSelection.selectedData[0], nullptr) << "restored from the controller: ids only";
     openComboSlot(shell);
     EXPECT_EQ(checkedIds(), (std::set<std::uint32_t>{chosen[0]->id, chosen[1]->id, chosen[2]->id}));
-    EXPECT_EQ(activeCount, 3);
-    EXPECT_EQ(activeBytes, static_cast<int>(chosen[0]->length + chosen[1]->length + chosen[2]->length));
+    EXPECT_EQ(comboSelection.activeCount, 3);
+    EXPECT_EQ(comboSelection.activeBytes,
+              static_cast<int>(chosen[0]->length + chosen[1]->length + chosen[2]->length));
 }
 
 // A full update with a selection that only the controller's ids describe completes it from the library,
@@ -120,23 +123,23 @@ TEST(ComboEndToEnd, AFullUpdateAfterReplugCompletesTheRestoredIdsFromTheLibrary)
     clickRow(shell, 2);
     shell.Click(400, 500);
     shell.Click(960, 570);
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     const std::vector<std::uint8_t> written = shell.controller().Flash(kComboFlashOffset, kComboBlockSize);
 
     shell.Unplug();
     shell.Frames(3);
     shell.Plug();
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }, 200));
-    ASSERT_EQ(selectedCount, 1);
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 200));
+    ASSERT_EQ(comboSelection.selectedCount, 1);
     // A colour change marks the slot: the next write is a full update that rebuilds the combo block.
     shell.RightPress(slotCentre(0).x, slotCentre(0).y);
-    shell.PointerAt(menuX + 30, harness::menuRowTop(12) + 5);
+    shell.PointerAt(slotMenu.menuX + 30, harness::menuRowTop(12) + 5);
     shell.Frame();
-    shell.Click(pickerX + 6 + 10, pickerY + 10);
-    ASSERT_TRUE(slotDataChanged[0]);
+    shell.Click(slotMenu.pickerX + 6 + 10, slotMenu.pickerY + 10);
+    ASSERT_TRUE(configState.slotDataChanged[0]);
     shell.Click(960, 570);
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }));
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     EXPECT_FALSE(harness::logged("Combo sequences kept: the selection holds combos the tool cannot look up"));
-    EXPECT_EQ(selectedData[0], comboLibrary.games[0].combos[1].sequence);
+    EXPECT_EQ(comboSelection.selectedData[0], comboLibrary.games[0].combos[1].sequence);
     EXPECT_EQ(shell.controller().Flash(kComboFlashOffset, kComboBlockSize), written);
 }

@@ -4,6 +4,7 @@
 
 #include "PictureFiles.h"
 #include "ShellSteps.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "controller/CustomPicture.h"
 #include "core/ByteOrder.h"
@@ -45,9 +46,10 @@ std::uint16_t FlashSizeAndFlags(Shell& shell) {
 
 void Write(Shell& shell) {
     shell.Click(960, 570);
-    ASSERT_GE(currentState, STATE_FLASH_WRITE_START);
-    ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING && !writerBusy; }));
-    ASSERT_FALSE(fatalErrorExit);
+    ASSERT_TRUE(WritesTheController(shellState.currentState));
+    ASSERT_TRUE(shell.FramesUntil(
+        [] { return shellState.currentState == STATE_WORKING && !workerReport.writerBusy; }));
+    ASSERT_FALSE(shellState.fatalErrorExit);
 }
 
 TEST(EndToEnd, ACustomPictureIsPannedCommittedAndWrittenToTheControllersFlash) {
@@ -60,7 +62,7 @@ TEST(EndToEnd, ACustomPictureIsPannedCommittedAndWrittenToTheControllersFlash) {
     const std::string path = OutputPath("CustomImageEndToEnd.photo.jpg");
     WriteBytes(path, photo);
     shell.Click(slotCentre(slot).x, slotCentre(slot).y);
-    ASSERT_EQ(currentState, STATE_EDITING_APP);
+    ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
     shell.desktop.QueueFileToOpen(path);
     shell.Click(344, 325);
     // The window moves 120 right and 80 down, the picture following the pointer.
@@ -73,7 +75,7 @@ TEST(EndToEnd, ACustomPictureIsPannedCommittedAndWrittenToTheControllersFlash) {
     shell.Buttons(false, false);
     shell.Frame();
     shell.Click(405, 507); // OK
-    ASSERT_EQ(currentState, STATE_WORKING);
+    ASSERT_EQ(shellState.currentState, STATE_WORKING);
     // Reopened, the picture is where it was left.
     shell.Click(slotCentre(slot).x, slotCentre(slot).y);
     shell.Frame();
@@ -89,7 +91,7 @@ TEST(EndToEnd, ACustomPictureIsPannedCommittedAndWrittenToTheControllersFlash) {
 
     // Resetting the feature releases the picture: the bits are cleared and the area is written empty.
     chooseMenuItem(shell, slot, kResetFeatureItem);
-    ASSERT_TRUE(slotDataChanged[slot]);
+    ASSERT_TRUE(configState.slotDataChanged[slot]);
     Write(shell);
     EXPECT_EQ(FlashSizeAndFlags(shell) & (kCustomPicturePresentFlag | kCustomPictureShownFlag), 0);
     EXPECT_EQ(shell.controller().Flash(kCustomPictureFlashOffset, kCustomPictureBytes),

@@ -8,8 +8,8 @@
 
 #include "ShellHarness.h"
 #include "ShellSteps.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
-#include "core/SharedState.h"
 
 using harness::Attached;
 using harness::Shell;
@@ -61,21 +61,21 @@ TEST(EditorsEndToEnd, AnEditConfirmedAndWrittenReachesTheControllersFlash) {
     for (const EditorEdit& e : kEdits) {
         SCOPED_TRACE(e.name);
         shell.Click(slotCentre(e.slot).x, slotCentre(e.slot).y);
-        ASSERT_EQ(currentState, STATE_EDITING_APP);
+        ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
         e.edit(shell);
         shell.Click(405, 507); // OK
-        ASSERT_EQ(currentState, STATE_WORKING);
-        ASSERT_TRUE(updatesPending);
+        ASSERT_EQ(shellState.currentState, STATE_WORKING);
+        ASSERT_TRUE(configState.updatesPending);
 
         shell.Click(960, 570); // the write button
-        EXPECT_FALSE(updatesPending);
-        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }, 10));
-        EXPECT_FALSE(quickWriteRequested);
+        EXPECT_FALSE(configState.updatesPending);
+        ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 10));
+        EXPECT_FALSE(shellState.quickWriteRequested);
         const std::vector<std::uint8_t> flash =
             shell.controller().Flash(kConfigFlashOffset + static_cast<std::uint32_t>(e.record),
                                      static_cast<std::uint32_t>(e.written.size()));
         EXPECT_EQ(flash, e.written);
-        ConfigImage sealed = controllerConfig;
+        ConfigImage sealed = configState.controllerConfig;
         SealConfig(sealed);
         EXPECT_EQ(shell.controller().Flash(kConfigFlashOffset, kConfigSize),
                   std::vector<std::uint8_t>(sealed.begin(), sealed.end()));

@@ -4,9 +4,9 @@
 
 #include "ShellHarness.h"
 #include "ShellSteps.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
-#include "core/SharedState.h"
 #include "editors/EditorPanel.h"
 
 using harness::Attached;
@@ -23,7 +23,7 @@ constexpr int kATargetX = 276 + 9, kATargetY = 460 + 9;
 
 void openSlot(Shell& shell, int slot) {
     shell.Click(slotCentre(slot).x, slotCentre(slot).y);
-    ASSERT_EQ(currentState, STATE_EDITING_APP);
+    ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
     shell.PointerAt(600, 100); // off every widget, for the pictures
     shell.Frame();
 }
@@ -51,11 +51,11 @@ TEST(RemapEndToEnd, ARemappedButtonReachesTheControllersFlash) {
     shell.SavePicture("remap-after-remap");
 
     shell.Click(405, 507); // OK
-    ASSERT_EQ(currentState, STATE_WORKING);
+    ASSERT_EQ(shellState.currentState, STATE_WORKING);
     shell.Click(960, 570); // the write button
-    shell.FramesUntil([] { return currentState == STATE_WORKING; }, 50);
-    ASSERT_EQ(currentState, STATE_WORKING);
-    EXPECT_FALSE(updatesPending);
+    shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 50);
+    ASSERT_EQ(shellState.currentState, STATE_WORKING);
+    EXPECT_FALSE(configState.updatesPending);
 
     const std::vector<std::uint8_t> flash = shell.controller().Flash(kConfigFlashOffset, kConfigSize);
     const std::size_t record = RemapOffset(kRemapSlot);
@@ -72,8 +72,8 @@ TEST(RemapEndToEnd, LeftHandedHelpAndPanelWithOneBoxOn) {
     shell.Frames(2);
     shell.SavePicture("left-handed-help");
     SetSlotFeatureCode(3, 200 + editors::FEATURE_LEFT_HANDED_MODE);
-    controllerConfig[LeftHandedOffset(3)] = 1; // sticks swapped
+    configState.controllerConfig[LeftHandedOffset(3)] = 1; // sticks swapped
     openSlot(shell, 3);
-    ASSERT_TRUE(editorChecks[1]->checked);
+    ASSERT_TRUE(editorState.editorChecks[1]->checked);
     shell.SavePicture("left-handed-sticks-on");
 }

@@ -10,7 +10,7 @@
 #include "ShellHarness.h"
 #include "TestWebServer.h"
 #include "app/Application.h"
-#include "core/SharedState.h"
+#include "app/StateMachine.h"
 #include "online/CurlHttpClient.h"
 #include "online/OnlineSettings.h"
 
@@ -99,7 +99,7 @@ TEST_F(SettingsDownloadStartUp, WithNothingToReachStartUpReachesItsFirstFrameAtO
     std::cout << "start-up to the first frame with nothing to reach: "
               << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms\n";
     EXPECT_TRUE(shell.desktop.Messages().empty());
-    EXPECT_FALSE(newerVersionAvailable);
+    EXPECT_FALSE(shellState.newerVersionAvailable);
     openSupportPage();
     EXPECT_EQ(shell.desktop.OpenedAddresses(), std::vector<std::string>{settings::kDefaultSupportAddress});
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "EditorSession.h"
+#include "controller/ConfigImage.h"
 
 using editors::FeatureId;
 using editors_test::EditorSession;
@@ -18,11 +19,11 @@ using AxisRecord = std::array<std::uint8_t, 6>;
 
 AxisRecord record() {
     AxisRecord bytes;
-    std::memcpy(bytes.data(), controllerConfig.data() + AxisScaleOffset(kSlot), bytes.size());
+    std::memcpy(bytes.data(), configState.controllerConfig.data() + AxisScaleOffset(kSlot), bytes.size());
     return bytes;
 }
 void putRecord(const AxisRecord& bytes) {
-    std::memcpy(controllerConfig.data() + AxisScaleOffset(kSlot), bytes.data(), bytes.size());
+    std::memcpy(configState.controllerConfig.data() + AxisScaleOffset(kSlot), bytes.data(), bytes.size());
 }
 
 class AxisScaleEditor : public EditorSession {
@@ -39,18 +40,18 @@ constexpr FeatureId kBothViews[] = {editors::FEATURE_SNIPER_MODE, editors::FEATU
 TEST_F(AxisScaleEditor, ADefaultRecordOpensAtTheMiddleAndCommitsUnchanged) {
     for (const FeatureId feature : kBothViews) {
         SCOPED_TRACE(editors::Feature(feature).name);
-        const ConfigImage before = controllerConfig;
+        const ConfigImage before = configState.controllerConfig;
         Open(kSlot, feature);
         EXPECT_EQ(SliderValues(), (std::array<int, 4>{500, 500, 500, 500}));
         EXPECT_EQ(Slider(0).position, 110);
         Ok();
         EXPECT_EQ(record(), (AxisRecord{100, 100, 100, 100, 100, 100}));
-        EXPECT_TRUE(updatesPending);
-        EXPECT_FALSE(featureDataChanged);
-        EXPECT_FALSE(slotDataChanged[kSlot]);
+        EXPECT_TRUE(configState.updatesPending);
+        EXPECT_FALSE(configState.featureDataChanged);
+        EXPECT_FALSE(configState.slotDataChanged[kSlot]);
         ConfigImage slotChanged = before;
-        slotChanged[SlotTableOffset(kSlot) + 1] = controllerConfig[SlotTableOffset(kSlot) + 1];
-        EXPECT_EQ(controllerConfig, slotChanged);
+        slotChanged[SlotTableOffset(kSlot) + 1] = configState.controllerConfig[SlotTableOffset(kSlot) + 1];
+        EXPECT_EQ(configState.controllerConfig, slotChanged);
     }
 }
 

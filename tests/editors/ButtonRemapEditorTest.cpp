@@ -8,9 +8,9 @@
 
 #include "ShellHarness.h"
 #include "app/MainScreen.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
-#include "core/SharedState.h"
 #include "editors/ButtonRemapEditor.h"
 #include "editors/EditorPanel.h"
 
@@ -31,23 +31,25 @@ constexpr int kHiddenInputs[] = {0, 1, 3, 4, 18, 19, 20, 21, 22};
 constexpr int kLastInput = 23;
 
 std::uint8_t code(int input) {
-    return controllerConfig[kRecord + input];
+    return configState.controllerConfig[kRecord + input];
 }
 std::uint16_t weight(int input) {
-    return core::ReadLe16(controllerConfig.data(), kRecord + 24 + 2 * static_cast<std::size_t>(input));
+    return core::ReadLe16(configState.controllerConfig.data(),
+                          kRecord + 24 + 2 * static_cast<std::size_t>(input));
 }
 void setEntry(int input, std::uint8_t newCode, std::uint16_t newWeight) {
-    controllerConfig[kRecord + input] = newCode;
-    core::WriteLe16(controllerConfig.data(), kRecord + 24 + 2 * static_cast<std::size_t>(input), newWeight);
+    configState.controllerConfig[kRecord + input] = newCode;
+    core::WriteLe16(configState.controllerConfig.data(), kRecord + 24 + 2 * static_cast<std::size_t>(input),
+                    newWeight);
 }
 
 // The default record with marked values in the inputs the panel does not show.
 void loadMarkedDefaultRecord() {
-    std::copy_n(defaultConfig.begin() + kRecord, kRecordSize, controllerConfig.begin() + kRecord);
+    std::copy_n(defaultConfig.begin() + kRecord, kRecordSize, configState.controllerConfig.begin() + kRecord);
     for (int input : kHiddenInputs) {
         setEntry(input, static_cast<std::uint8_t>(0xA0 + input), static_cast<std::uint16_t>(0xBE00 + input));
     }
-    controllerConfig[kRecord + kLastInput] = 0xA0 + kLastInput;
+    configState.controllerConfig[kRecord + kLastInput] = 0xA0 + kLastInput;
 }
 
 // One frame of mouse input.
@@ -92,15 +94,15 @@ struct Entry {
 class ButtonRemapEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+        shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100);
         loadMarkedDefaultRecord();
     }
 
     void Open() {
         const CellPosition cell = kSlotCells[kRemapSlot];
         shell.Click(cell.x + 27, cell.y + 27);
-        ASSERT_EQ(currentState, STATE_EDITING_APP);
-        ASSERT_EQ(editFeature, editors::FEATURE_BUTTON_REMAPPING);
+        ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
+        ASSERT_EQ(editorState.editFeature, editors::FEATURE_BUTTON_REMAPPING);
     }
 
     void Play(const std::vector<MouseStep>& steps) {
@@ -113,7 +115,7 @@ protected:
 
     void Ok() {
         shell.Click(kOkX, kOkY);
-        ASSERT_EQ(currentState, STATE_WORKING);
+        ASSERT_EQ(shellState.currentState, STATE_WORKING);
     }
 
     harness::Shell shell;
@@ -122,17 +124,17 @@ protected:
 } // namespace
 
 TEST_F(ButtonRemapEditor, DefaultRecordShowsEveryIconOnItsOwnButtonAndCommitsTheSameBytes) {
-    std::copy_n(defaultConfig.begin() + kRecord, kRecordSize, controllerConfig.begin() + kRecord);
-    const ConfigImage before = controllerConfig;
+    std::copy_n(defaultConfig.begin() + kRecord, kRecordSize, configState.controllerConfig.begin() + kRecord);
+    const ConfigImage before = configState.controllerConfig;
     Open();
     for (int t = 0; t < kRemapIconCount; ++t) {
         EXPECT_EQ(remapEdit.targetIcon[t], t) << "target " << t;
     }
     Ok();
-    EXPECT_EQ(controllerConfig, before);
+    EXPECT_EQ(configState.controllerConfig, before);
     EXPECT_TRUE(std::equal(defaultConfig.begin() + kRecord, defaultConfig.begin() + kRecord + kRecordSize,
-                           controllerConfig.begin() + kRecord));
-    EXPECT_TRUE(updatesPending);
+                           configState.controllerConfig.begin() + kRecord));
+    EXPECT_TRUE(configState.updatesPending);
 }
 
 struct DragCase {
@@ -184,7 +186,7 @@ TEST_F(ButtonRemapEditor, DragsChangeTheRecordAsDropped) {
     for (const DragCase& test : cases) {
         SCOPED_TRACE(test.name);
         loadMarkedDefaultRecord();
-        ConfigImage expected = controllerConfig;
+        ConfigImage expected = configState.controllerConfig;
         for (const Entry& entry : test.changed) {
             expected[kRecord + entry.input] = entry.code;
             core::WriteLe16(expected.data(), kRecord + 24 + 2 * static_cast<std::size_t>(entry.input),
@@ -195,7 +197,7 @@ TEST_F(ButtonRemapEditor, DragsChangeTheRecordAsDropped) {
         EXPECT_FALSE(remapEdit.dragging);
         EXPECT_FALSE(remapEdit.dragCopy);
         Ok();
-        EXPECT_EQ(controllerConfig, expected);
+        EXPECT_EQ(configState.controllerConfig, expected);
     }
 }
 
@@ -216,13 +218,13 @@ TEST_F(ButtonRemapEditor, CodeWithoutAnIconShowsAnEmptyTargetAndCommitsAsNothing
 }
 
 TEST_F(ButtonRemapEditor, CancelAfterADragLeavesTheImageAlone) {
-    const ConfigImage before = controllerConfig;
+    const ConfigImage before = configState.controllerConfig;
     Open();
     Play(drag(paletteCentre(IconLT), targetCentre(A)));
     EXPECT_EQ(remapEdit.targetIcon[A], IconLT);
     shell.Click(445, 507);
-    EXPECT_EQ(currentState, STATE_WORKING);
-    EXPECT_EQ(controllerConfig, before);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
+    EXPECT_EQ(configState.controllerConfig, before);
 }
 
 TEST_F(ButtonRemapEditor, TheCopyFollowsThePointerCentredWhileTheTargetKeepsItsIcon) {
@@ -258,12 +260,12 @@ TEST_F(ButtonRemapEditor, ADragInProgressIsAbandonedWhenThePanelGoes) {
     ASSERT_TRUE(remapEdit.dragging);
     shell.Unplug();
     shell.Frame();
-    EXPECT_FALSE(editorPanel);
+    EXPECT_FALSE(editorState.editorPanel);
     EXPECT_FALSE(remapEdit.dragging);
     EXPECT_FALSE(remapEdit.dragCopy);
     shell.Buttons(false, false);
     shell.Frames(40); // the fade out draws without the copy
-    EXPECT_EQ(currentState, STATE_WAITING);
+    EXPECT_EQ(shellState.currentState, STATE_WAITING);
 }
 
 TEST_F(ButtonRemapEditor, EmptyTargetsShowTheirCirclesUnderTheDropRectangles) {

@@ -8,9 +8,9 @@
 #include "LibrarySource.h"
 #include "ShellHarness.h"
 #include "ShellSteps.h"
+#include "app/StateMachine.h"
 #include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
-#include "core/SharedState.h"
 #include "data/BuiltinAssets.h"
 #include "editors/ComboEditor.h"
 #include "editors/EditorPanel.h"
@@ -59,8 +59,8 @@ constexpr int kTwinRow = 45;
 class ComboEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100));
-        SetSlotFeatureCode(kComboSlot, kComboSequencesFeatureCode);
+        ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100));
+        SetSlotFeatureCode(kComboSlot, FeatureCode(FEATURE_COMBO_SEQUENCES));
         UseLibrary(LimitsLibrary());
     }
 
@@ -70,21 +70,22 @@ protected:
     }
 
     void Open() {
-        ASSERT_TRUE(openEditor(kComboSlot));
-        ASSERT_TRUE(editorPanel);
+        ASSERT_TRUE(beginEditing(kComboSlot));
+        ASSERT_TRUE(editorState.editorPanel);
     }
 
     // What the list does with a press on a checkable row: ask the callback, apply only a yes.
     bool Press(int row) {
-        const std::uint32_t flags = editorList->GetItemFlags(row);
+        const std::uint32_t flags = editorState.editorList->GetItemFlags(row);
         const bool checked = !(flags & kListItemChecked);
         if (!comboListCheck(row, checked)) {
             return false;
         }
-        editorList->SetItemFlags(row, checked ? flags | kListItemChecked : flags & ~kListItemChecked);
+        editorState.editorList->SetItemFlags(row,
+                                             checked ? flags | kListItemChecked : flags & ~kListItemChecked);
         return true;
     }
-    bool Checked(int row) { return editorList->GetItemFlags(row) & kListItemChecked; }
+    bool Checked(int row) { return editorState.editorList->GetItemFlags(row) & kListItemChecked; }
 
     int RowTop(int shownRow) { return 302 + shownRow * static_cast<int>(editors::smallFont->GetHeight()); }
     void ClickRow(int shownRow) { shell.Click(60, RowTop(shownRow) + 4); }
@@ -97,28 +98,28 @@ protected:
 } // namespace
 
 TEST_F(ComboEditorTest, TheListHoldsGamesCollapsedAndCombosCheckable) {
-    selectedCount = 2;
-    selectedIds[0] = 0x701;
-    selectedIds[1] = 0x4242; // not in the library: not shown, and nothing else checked for it
+    comboSelection.selectedCount = 2;
+    comboSelection.selectedIds[0] = 0x701;
+    comboSelection.selectedIds[1] = 0x4242; // not in the library: not shown, and nothing else checked for it
     Open();
-    ASSERT_NE(editorList, nullptr);
-    EXPECT_EQ(editorList->id, kComboListId);
-    EXPECT_EQ(editorList->x, 30);
-    EXPECT_EQ(editorList->y, 302);
-    EXPECT_EQ(editorList->width, 420);
-    EXPECT_EQ(editorList->rowHeight, static_cast<int>(editors::smallFont->GetHeight()));
-    EXPECT_EQ(editorList->visibleRows, 8);
-    EXPECT_EQ(editorList->capacity, 1000);
-    EXPECT_EQ(editorList->tooltipDelay, 60);
-    EXPECT_EQ(editorList->GetCount(), 46);
-    EXPECT_EQ(editorList->visibleCount, 4); // every game starts collapsed
-    EXPECT_EQ(editorList->GetItemFlags(0), 0x6000000u);
-    EXPECT_STREQ(editorList->GetItemText(0), "Big");
-    EXPECT_EQ(editorList->GetItemFlags(kFirstBig), 0x1000001u);
-    EXPECT_EQ(editorList->GetItemFlags(kFirstBig + 1), 0x1800001u);
-    EXPECT_EQ(editorList->GetItemData(kFirstBig + 1), &comboLibrary.games[0].combos[1]);
-    EXPECT_EQ(activeCount, 1);
-    EXPECT_EQ(activeBytes, 500);
+    ASSERT_NE(editorState.editorList, nullptr);
+    EXPECT_EQ(editorState.editorList->id, kComboListId);
+    EXPECT_EQ(editorState.editorList->x, 30);
+    EXPECT_EQ(editorState.editorList->y, 302);
+    EXPECT_EQ(editorState.editorList->width, 420);
+    EXPECT_EQ(editorState.editorList->rowHeight, static_cast<int>(editors::smallFont->GetHeight()));
+    EXPECT_EQ(editorState.editorList->visibleRows, 8);
+    EXPECT_EQ(editorState.editorList->capacity, 1000);
+    EXPECT_EQ(editorState.editorList->tooltipDelay, 60);
+    EXPECT_EQ(editorState.editorList->GetCount(), 46);
+    EXPECT_EQ(editorState.editorList->visibleCount, 4); // every game starts collapsed
+    EXPECT_EQ(editorState.editorList->GetItemFlags(0), 0x6000000u);
+    EXPECT_STREQ(editorState.editorList->GetItemText(0), "Big");
+    EXPECT_EQ(editorState.editorList->GetItemFlags(kFirstBig), 0x1000001u);
+    EXPECT_EQ(editorState.editorList->GetItemFlags(kFirstBig + 1), 0x1800001u);
+    EXPECT_EQ(editorState.editorList->GetItemData(kFirstBig + 1), &comboLibrary.games[0].combos[1]);
+    EXPECT_EQ(comboSelection.activeCount, 1);
+    EXPECT_EQ(comboSelection.activeBytes, 500);
 }
 
 TEST_F(ComboEditorTest, AnEighteenthComboIsAcceptedAndANineteenthRefusedHoweverSmall) {
@@ -127,15 +128,15 @@ TEST_F(ComboEditorTest, AnEighteenthComboIsAcceptedAndANineteenthRefusedHoweverS
         ASSERT_TRUE(Press(kFirstSmall + n)) << n;
     }
     EXPECT_TRUE(Press(kFirstSmall + 17));
-    EXPECT_EQ(activeCount, 18);
+    EXPECT_EQ(comboSelection.activeCount, 18);
     EXPECT_FALSE(Press(kFirstSmall + 18));
     EXPECT_FALSE(Checked(kFirstSmall + 18));
-    EXPECT_EQ(activeCount, 18);
-    EXPECT_EQ(activeBytes, 18 * 15);
+    EXPECT_EQ(comboSelection.activeCount, 18);
+    EXPECT_EQ(comboSelection.activeBytes, 18 * 15);
     EXPECT_EQ(comboStatusLine(), "18 / 18 Sequences Active (3% full)");
     // Unchecking makes room again.
     EXPECT_TRUE(Press(kFirstSmall));
-    EXPECT_EQ(activeCount, 17);
+    EXPECT_EQ(comboSelection.activeCount, 17);
     EXPECT_TRUE(Press(kFirstSmall + 18));
 }
 
@@ -144,12 +145,12 @@ TEST_F(ComboEditorTest, WithEightThousandBytesFortyEightMoreFitAndFortyNineDoNot
     for (int n = 0; n < 16; ++n) {
         ASSERT_TRUE(Press(kFirstBig + n));
     }
-    EXPECT_EQ(activeBytes, 8000);
+    EXPECT_EQ(comboSelection.activeBytes, 8000);
     EXPECT_FALSE(Press(kEdge49));
-    EXPECT_EQ(activeBytes, 8000);
+    EXPECT_EQ(comboSelection.activeBytes, 8000);
     EXPECT_TRUE(Press(kEdge48));
-    EXPECT_EQ(activeBytes, 8048);
-    EXPECT_EQ(activeCount, 17);
+    EXPECT_EQ(comboSelection.activeBytes, 8048);
+    EXPECT_EQ(comboSelection.activeCount, 17);
     EXPECT_FALSE(Press(kFirstSmall)) << "the block is full";
 }
 
@@ -172,24 +173,24 @@ TEST_F(ComboEditorTest, TheStatusLinesPercentageIsTruncated) {
 }
 
 TEST_F(ComboEditorTest, AnIdInTwoGamesChecksBothRowsAndTheCommitKeepsBoth) {
-    selectedCount = 1;
-    selectedIds[0] = 0x900;
+    comboSelection.selectedCount = 1;
+    comboSelection.selectedIds[0] = 0x900;
     Open();
     EXPECT_TRUE(Checked(kEdge48));
     EXPECT_TRUE(Checked(kTwinRow));
-    EXPECT_EQ(activeCount, 2);
-    EXPECT_EQ(activeBytes, 48 + 30);
+    EXPECT_EQ(comboSelection.activeCount, 2);
+    EXPECT_EQ(comboSelection.activeBytes, 48 + 30);
     ClickOk();
-    ASSERT_EQ(currentState, STATE_WORKING);
-    ASSERT_EQ(selectedCount, 2);
-    EXPECT_EQ(selectedIds[0], 0x900u);
-    EXPECT_EQ(selectedIds[1], 0x900u);
-    EXPECT_EQ(selectedLengths[0], 48u);
-    EXPECT_EQ(selectedLengths[1], 30u);
-    EXPECT_STREQ(selectedGameNames[0], "Edge");
-    EXPECT_STREQ(selectedGameNames[1], "Twins");
-    EXPECT_STREQ(selectedNames[1], "other 48");
-    EXPECT_EQ(selectedData[1], comboLibrary.games[3].combos[0].sequence);
+    ASSERT_EQ(shellState.currentState, STATE_WORKING);
+    ASSERT_EQ(comboSelection.selectedCount, 2);
+    EXPECT_EQ(comboSelection.selectedIds[0], 0x900u);
+    EXPECT_EQ(comboSelection.selectedIds[1], 0x900u);
+    EXPECT_EQ(comboSelection.selectedLengths[0], 48u);
+    EXPECT_EQ(comboSelection.selectedLengths[1], 30u);
+    EXPECT_STREQ(comboSelection.selectedGameNames[0], "Edge");
+    EXPECT_STREQ(comboSelection.selectedGameNames[1], "Twins");
+    EXPECT_STREQ(comboSelection.selectedNames[1], "other 48");
+    EXPECT_EQ(comboSelection.selectedData[1], comboLibrary.games[3].combos[0].sequence);
 }
 
 TEST_F(ComboEditorTest, TheTooltipFallsBackToTheGamesNotesOnlyWithoutANote) {
@@ -199,66 +200,66 @@ TEST_F(ComboEditorTest, TheTooltipFallsBackToTheGamesNotesOnlyWithoutANote) {
     UseLibrary(games);
     comboLibrary.games[0].combos[2].note = nullptr;
     Open();
-    EXPECT_STREQ(editorList->items[0].tooltip, "game notes");
-    EXPECT_STREQ(editorList->items[1].tooltip, "own note");
-    EXPECT_STREQ(editorList->items[2].tooltip, "");
-    EXPECT_STREQ(editorList->items[3].tooltip, "game notes");
+    EXPECT_STREQ(editorState.editorList->items[0].tooltip, "game notes");
+    EXPECT_STREQ(editorState.editorList->items[1].tooltip, "own note");
+    EXPECT_STREQ(editorState.editorList->items[2].tooltip, "");
+    EXPECT_STREQ(editorState.editorList->items[3].tooltip, "game notes");
 }
 
 // Through the real list: open a game, check two combos by pressing their rows, OK.
 TEST_F(ComboEditorTest, CommitAppendsTheCheckedRowsInListOrderAndMarksTheSlot) {
-    featureDataChanged = false;
-    for (auto& changed : slotDataChanged) {
+    configState.featureDataChanged = false;
+    for (auto& changed : configState.slotDataChanged) {
         changed = false;
     }
     Open();
     ClickRow(0); // opens "Big"
-    EXPECT_FALSE(editorList->GetItemFlags(0) & kListItemCollapsed);
+    EXPECT_FALSE(editorState.editorList->GetItemFlags(0) & kListItemCollapsed);
     ClickRow(3);
     ClickRow(2);
     EXPECT_TRUE(Checked(2));
     EXPECT_TRUE(Checked(3));
     ClickOk();
-    ASSERT_EQ(currentState, STATE_WORKING);
-    ASSERT_EQ(selectedCount, 2);
-    EXPECT_EQ(selectedIds[0], 0x701u);
-    EXPECT_EQ(selectedIds[1], 0x702u);
-    EXPECT_EQ(activeCount, 2);
-    EXPECT_EQ(activeBytes, 1000);
-    EXPECT_TRUE(slotDataChanged[kComboSlot]);
-    EXPECT_FALSE(slotDataChanged[0]);
-    EXPECT_TRUE(featureDataChanged);
-    EXPECT_TRUE(updatesPending);
+    ASSERT_EQ(shellState.currentState, STATE_WORKING);
+    ASSERT_EQ(comboSelection.selectedCount, 2);
+    EXPECT_EQ(comboSelection.selectedIds[0], 0x701u);
+    EXPECT_EQ(comboSelection.selectedIds[1], 0x702u);
+    EXPECT_EQ(comboSelection.activeCount, 2);
+    EXPECT_EQ(comboSelection.activeBytes, 1000);
+    EXPECT_TRUE(configState.slotDataChanged[kComboSlot]);
+    EXPECT_FALSE(configState.slotDataChanged[0]);
+    EXPECT_TRUE(configState.featureDataChanged);
+    EXPECT_TRUE(configState.updatesPending);
 
     // The slot menu's feature reset empties the selection; the editor then shows nothing checked.
     harness::chooseMenuItem(shell, kComboSlot, 17);
-    EXPECT_EQ(selectedCount, 0);
-    EXPECT_EQ(activeCount, 0);
-    EXPECT_EQ(activeBytes, 0);
+    EXPECT_EQ(comboSelection.selectedCount, 0);
+    EXPECT_EQ(comboSelection.activeCount, 0);
+    EXPECT_EQ(comboSelection.activeBytes, 0);
     Open();
-    for (int row = 0; row < editorList->GetCount(); ++row) {
+    for (int row = 0; row < editorState.editorList->GetCount(); ++row) {
         EXPECT_FALSE(Checked(row)) << row;
     }
     EXPECT_EQ(comboStatusLine(), "0 / 18 Sequences Active (0% full)");
 }
 
 TEST_F(ComboEditorTest, CancelKeepsTheSelection) {
-    selectedCount = 1;
-    selectedIds[0] = 0x700;
+    comboSelection.selectedCount = 1;
+    comboSelection.selectedIds[0] = 0x700;
     Open();
     ASSERT_TRUE(Press(kFirstBig + 1));
     shell.Click(440, 500);
-    ASSERT_EQ(currentState, STATE_WORKING);
-    EXPECT_EQ(selectedCount, 1);
-    EXPECT_EQ(selectedIds[0], 0x700u);
+    ASSERT_EQ(shellState.currentState, STATE_WORKING);
+    EXPECT_EQ(comboSelection.selectedCount, 1);
+    EXPECT_EQ(comboSelection.selectedIds[0], 0x700u);
 }
 
 TEST_F(ComboEditorTest, AnEmptyLibraryShowsTheApologyAndOnlyCancelCloses) {
     comboLibrary.Free();
     Open();
-    EXPECT_EQ(editorList, nullptr);
+    EXPECT_EQ(editorState.editorList, nullptr);
     ClickOk();
-    EXPECT_EQ(currentState, STATE_EDITING_APP) << "OK is shown but not enabled";
+    EXPECT_EQ(shellState.currentState, STATE_EDITING_APP) << "OK is shown but not enabled";
     shell.PointerAt(700, 100);
     shell.Frame();
     shell.SavePicture("combo-editor-empty-library");
@@ -271,7 +272,7 @@ TEST_F(ComboEditorTest, AnEmptyLibraryShowsTheApologyAndOnlyCancelCloses) {
     }
     EXPECT_TRUE(white);
     shell.Click(440, 500);
-    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
 }
 
 // For a person to look at: one game open, one combo checked, a tooltip and the status line.
@@ -283,6 +284,6 @@ TEST_F(ComboEditorTest, PictureOfTheEditor) {
     ASSERT_TRUE(Checked(2));
     shell.PointerAt(120, RowTop(4) + 4);
     shell.Frames(62);
-    EXPECT_TRUE(editorList->tooltipOn);
+    EXPECT_TRUE(editorState.editorList->tooltipOn);
     shell.SavePicture("combo-editor");
 }

@@ -8,11 +8,11 @@
 #include "PictureFiles.h"
 #include "ShellHarness.h"
 #include "app/MainScreen.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
 #include "controller/CustomPicture.h"
 #include "core/ByteOrder.h"
 #include "core/Log.h"
-#include "core/SharedState.h"
 #include "editors/CustomImageEditor.h"
 #include "editors/EditorPanel.h"
 #include "ui/SpriteAtlas.h"
@@ -26,26 +26,26 @@ constexpr int kSlot = 1;
 constexpr int kCustomImageCode = editors::kFirstFeatureCode + editors::FEATURE_CUSTOM_IMAGE;
 
 std::uint16_t SizeAndFlags() {
-    return core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset);
+    return core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset);
 }
 
 class CustomImageEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100));
+        ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100));
         SetSlotFeatureCode(kSlot, kCustomImageCode);
-        featureDataChanged = false;
-        for (auto& changed : slotDataChanged) {
+        configState.featureDataChanged = false;
+        for (auto& changed : configState.slotDataChanged) {
             changed = false;
         }
-        updatesPending = false;
+        configState.updatesPending = false;
     }
 
     void Open() {
         const CellPosition cell = kSlotCells[kSlot];
         shell.Click(cell.x + 27, cell.y + 27);
-        ASSERT_EQ(currentState, STATE_EDITING_APP);
-        ASSERT_EQ(editFeature, editors::FEATURE_CUSTOM_IMAGE);
+        ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
+        ASSERT_EQ(editorState.editFeature, editors::FEATURE_CUSTOM_IMAGE);
     }
     void Ok() { shell.Click(405, 507); }
     void Cancel() { shell.Click(445, 507); }
@@ -73,7 +73,7 @@ TEST_F(CustomImageEditor, TheEmptyPanelAsksForAPictureAndTheDialogOffersTheThree
     Open();
     shell.Frame();
     std::vector<int> ids;
-    for (UIBase* child = editorPanel->FirstChild(); child != nullptr; child = child->next.get()) {
+    for (UIBase* child = editorState.editorPanel->FirstChild(); child != nullptr; child = child->next.get()) {
         ids.push_back(child->id);
     }
     std::sort(ids.begin(), ids.end());
@@ -177,18 +177,18 @@ TEST_F(CustomImageEditor, OkConvertsTheWindowHighByteFirstAndSetsTheBits) {
     SetSlotActivation(kSlot, static_cast<std::uint8_t>(SlotActivation(kSlot) | 3));
     Ok();
     EXPECT_TRUE(customImage.pictureCommitted);
-    EXPECT_EQ(customPictureBuffer[0], 0xF8);
-    EXPECT_EQ(customPictureBuffer[1], 0x00);
-    EXPECT_EQ(customPictureBuffer[2 * 9 + 1], 0x00);
-    EXPECT_EQ(customPictureBuffer[2 * 10], 0xFF);
-    EXPECT_EQ(customPictureBuffer[2 * 10 + 1], 0xFF);
-    EXPECT_EQ(customPictureBuffer[kCustomPictureBytes - 1], 0xFF);
+    EXPECT_EQ(pictureState.customPictureBuffer[0], 0xF8);
+    EXPECT_EQ(pictureState.customPictureBuffer[1], 0x00);
+    EXPECT_EQ(pictureState.customPictureBuffer[2 * 9 + 1], 0x00);
+    EXPECT_EQ(pictureState.customPictureBuffer[2 * 10], 0xFF);
+    EXPECT_EQ(pictureState.customPictureBuffer[2 * 10 + 1], 0xFF);
+    EXPECT_EQ(pictureState.customPictureBuffer[kCustomPictureBytes - 1], 0xFF);
     EXPECT_EQ(SizeAndFlags() & (kCustomPicturePresentFlag | kCustomPictureShownFlag),
               kCustomPicturePresentFlag | kCustomPictureShownFlag);
     EXPECT_EQ(SizeAndFlags() & 0x0FFF, 1548);
-    EXPECT_TRUE(featureDataChanged);
-    EXPECT_TRUE(slotDataChanged[kSlot]);
-    EXPECT_TRUE(updatesPending);
+    EXPECT_TRUE(configState.featureDataChanged);
+    EXPECT_TRUE(configState.slotDataChanged[kSlot]);
+    EXPECT_TRUE(configState.updatesPending);
 
     // A slot not active at the commit: present, not shown.
     SetSlotActivation(kSlot, static_cast<std::uint8_t>(SlotActivation(kSlot) & ~7));
@@ -199,16 +199,16 @@ TEST_F(CustomImageEditor, OkConvertsTheWindowHighByteFirstAndSetsTheBits) {
 }
 
 TEST_F(CustomImageEditor, OkWithoutAPictureZeroesTheBufferAndChangesNoFlag) {
-    customPictureBuffer.fill(0xAB);
-    const ConfigImage before = controllerConfig;
+    pictureState.customPictureBuffer.fill(0xAB);
+    const ConfigImage before = configState.controllerConfig;
     Open();
     Ok();
-    EXPECT_TRUE(
-        std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
-    EXPECT_EQ(controllerConfig, before);
-    EXPECT_FALSE(featureDataChanged);
-    EXPECT_FALSE(slotDataChanged[kSlot]);
-    EXPECT_TRUE(updatesPending);
+    EXPECT_TRUE(std::all_of(pictureState.customPictureBuffer.begin(), pictureState.customPictureBuffer.end(),
+                            [](auto b) { return b == 0; }));
+    EXPECT_EQ(configState.controllerConfig, before);
+    EXPECT_FALSE(configState.featureDataChanged);
+    EXPECT_FALSE(configState.slotDataChanged[kSlot]);
+    EXPECT_TRUE(configState.updatesPending);
 }
 
 TEST_F(CustomImageEditor, APictureThatCannotBeReadAtOkIsNotReportedAsCommitted) {
@@ -222,9 +222,9 @@ TEST_F(CustomImageEditor, APictureThatCannotBeReadAtOkIsNotReportedAsCommitted) 
     EXPECT_FALSE(customImage.pictureCommitted);
     EXPECT_FALSE(customImage.pictureLoaded); // released as the panel closed uncommitted
     EXPECT_EQ(SizeAndFlags() & (kCustomPicturePresentFlag | kCustomPictureShownFlag), 0);
-    EXPECT_TRUE(
-        std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
-    EXPECT_FALSE(featureDataChanged);
+    EXPECT_TRUE(std::all_of(pictureState.customPictureBuffer.begin(), pictureState.customPictureBuffer.end(),
+                            [](auto b) { return b == 0; }));
+    EXPECT_FALSE(configState.featureDataChanged);
 }
 
 TEST_F(CustomImageEditor, ACommittedPictureReappearsAtItsOffsets) {
@@ -268,20 +268,20 @@ TEST_F(CustomImageEditor, ANewLoadOverACommittedPictureThenCancelLeavesNoPicture
     EXPECT_FALSE(customImage.pictureLoaded);
     EXPECT_EQ(SizeAndFlags() & (kCustomPicturePresentFlag | kCustomPictureShownFlag), 0);
     // Nothing of the old picture is left to upload.
-    EXPECT_TRUE(
-        std::all_of(customPictureBuffer.begin(), customPictureBuffer.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(pictureState.customPictureBuffer.begin(), pictureState.customPictureBuffer.end(),
+                            [](auto b) { return b == 0; }));
 }
 
 TEST_F(CustomImageEditor, AnAbandonedPictureIsReleasedByTheNextPanelsClose) {
     Open();
     Load("picture.bmp", Plain(200, 200));
     abandonEditor();
-    currentState = STATE_WORKING;
+    shellState.currentState = STATE_WORKING;
     EXPECT_TRUE(customImage.pictureLoaded);
     SetSlotFeatureCode(kSlot + 1, editors::kFirstFeatureCode + editors::FEATURE_RAPID_FIRE);
     const CellPosition cell = kSlotCells[kSlot + 1];
     shell.Click(cell.x + 27, cell.y + 27);
-    ASSERT_EQ(currentState, STATE_EDITING_APP);
+    ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
     Ok();
     EXPECT_FALSE(customImage.pictureLoaded);
 }
@@ -297,8 +297,8 @@ TEST_F(CustomImageEditor, AJpegTakenWithTheCameraTurnedLoadsUpright) {
     EXPECT_EQ(customImage.maxOffsetY, 0);
     Ok();
     // Top row red (0xF800), bottom row blue (0x001F), within what JPEG keeps.
-    EXPECT_GE(customPictureBuffer[2 * 80], 0xE0);
-    EXPECT_LE(customPictureBuffer[kCustomPictureBytes - 2 * 80], 0x10);
+    EXPECT_GE(pictureState.customPictureBuffer[2 * 80], 0xE0);
+    EXPECT_LE(pictureState.customPictureBuffer[kCustomPictureBytes - 2 * 80], 0x10);
 }
 
 } // namespace

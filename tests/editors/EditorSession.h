@@ -10,8 +10,8 @@
 
 #include "ShellHarness.h"
 #include "ShellSteps.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
-#include "core/SharedState.h"
 #include "editors/EditorPanel.h"
 
 namespace editors_test {
@@ -23,24 +23,24 @@ inline constexpr int kButtonY = 507;
 class EditorSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+        shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100);
     }
 
     // Puts the feature into the slot and clicks the slot; nothing is pending when the panel opens.
     void Open(int slot, editors::FeatureId feature) {
         SetSlotFeatureCode(slot, harness::featureCode(feature));
-        updatesPending = false;
+        configState.updatesPending = false;
         const CellPosition centre = harness::slotCentre(slot);
         shell.Click(centre.x, centre.y);
-        ASSERT_EQ(currentState, STATE_EDITING_APP);
-        ASSERT_TRUE(editorPanel);
+        ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
+        ASSERT_TRUE(editorState.editorPanel);
     }
     void Ok() { Close(kOkX); }
     void Cancel() { Close(kCancelX); }
 
     // A widget the panel does not hold fails the test rather than crash it.
-    UISlider& Slider(int index) { return kept(editorSliders.at(index)); }
-    UICheck& Check(int index) { return kept(editorChecks.at(index)); }
+    UISlider& Slider(int index) { return kept(editorState.editorSliders.at(index)); }
+    UICheck& Check(int index) { return kept(editorState.editorChecks.at(index)); }
 
     void ClickCheck(int index) {
         const UICheck& check = Check(index);
@@ -75,15 +75,17 @@ private:
     }
     void Close(int buttonX) {
         shell.Click(buttonX, kButtonY);
-        ASSERT_EQ(currentState, STATE_WORKING);
-        ASSERT_FALSE(editorPanel);
+        ASSERT_EQ(shellState.currentState, STATE_WORKING);
+        ASSERT_FALSE(editorState.editorPanel);
     }
 };
 
 // No widget reference outlives its panel.
 inline bool noWidgetReferences() {
-    return std::all_of(editorSliders.begin(), editorSliders.end(), [](auto* s) { return s == nullptr; }) &&
-           std::all_of(editorChecks.begin(), editorChecks.end(), [](auto* c) { return c == nullptr; });
+    return std::all_of(editorState.editorSliders.begin(), editorState.editorSliders.end(),
+                       [](auto* s) { return s == nullptr; }) &&
+           std::all_of(editorState.editorChecks.begin(), editorState.editorChecks.end(),
+                       [](auto* c) { return c == nullptr; });
 }
 
 } // namespace editors_test

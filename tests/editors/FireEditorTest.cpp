@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "EditorSession.h"
+#include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
 
 using editors::FeatureId;
@@ -28,14 +29,14 @@ constexpr FireCase kFireCases[] = {
 
 FireRecord recordAt(std::size_t offset) {
     FireRecord record;
-    std::memcpy(record.data(), controllerConfig.data() + offset, record.size());
+    std::memcpy(record.data(), configState.controllerConfig.data() + offset, record.size());
     return record;
 }
 void putRecord(std::size_t offset, const FireRecord& record) {
-    std::memcpy(controllerConfig.data() + offset, record.data(), record.size());
+    std::memcpy(configState.controllerConfig.data() + offset, record.data(), record.size());
 }
 std::uint16_t maskAt(std::size_t offset) {
-    return core::ReadLe16(controllerConfig.data(), offset + 4);
+    return core::ReadLe16(configState.controllerConfig.data(), offset + 4);
 }
 
 class FireEditor : public EditorSession {};
@@ -52,9 +53,9 @@ TEST_F(FireEditor, ADefaultRecordConfirmedUntouchedTakesItsPairFromTheRateTable)
         Ok();
         EXPECT_EQ(recordAt(c.record), (FireRecord{3, 8, 8, 0, 0, 0}));
         EXPECT_EQ(recordAt(c.otherRecord), other);
-        EXPECT_TRUE(updatesPending);
-        EXPECT_FALSE(featureDataChanged);
-        EXPECT_FALSE(slotDataChanged[kSlot]);
+        EXPECT_TRUE(configState.updatesPending);
+        EXPECT_FALSE(configState.featureDataChanged);
+        EXPECT_FALSE(configState.slotDataChanged[kSlot]);
     }
 }
 

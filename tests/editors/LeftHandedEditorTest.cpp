@@ -7,8 +7,8 @@
 
 #include "ShellHarness.h"
 #include "app/MainScreen.h"
+#include "app/StateMachine.h"
 #include "controller/ConfigImage.h"
-#include "core/SharedState.h"
 #include "editors/EditorPanel.h"
 
 namespace {
@@ -24,33 +24,34 @@ using Record = std::array<std::uint8_t, 3>; // swapSticks, swapTriggers, swapDpa
 class LeftHandedEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        shell.FramesUntil([] { return currentState == STATE_WORKING; }, 100);
+        shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100);
         SetSlotFeatureCode(kSlot, 200 + editors::FEATURE_LEFT_HANDED_MODE);
     }
 
     void SetRecord(const Record& record) {
-        std::copy(record.begin(), record.end(), controllerConfig.begin() + kRecord);
+        std::copy(record.begin(), record.end(), configState.controllerConfig.begin() + kRecord);
     }
     Record StoredRecord() const {
         Record record;
-        std::copy_n(controllerConfig.begin() + kRecord, record.size(), record.begin());
+        std::copy_n(configState.controllerConfig.begin() + kRecord, record.size(), record.begin());
         return record;
     }
 
     void Open() {
         const CellPosition cell = kSlotCells[kSlot];
         shell.Click(cell.x + 27, cell.y + 27);
-        ASSERT_EQ(currentState, STATE_EDITING_APP);
-        ASSERT_EQ(editFeature, editors::FEATURE_LEFT_HANDED_MODE);
+        ASSERT_EQ(shellState.currentState, STATE_EDITING_APP);
+        ASSERT_EQ(editorState.editFeature, editors::FEATURE_LEFT_HANDED_MODE);
     }
 
     std::array<bool, 3> Boxes() const {
-        return {editorChecks[0]->checked, editorChecks[1]->checked, editorChecks[2]->checked};
+        return {editorState.editorChecks[0]->checked, editorState.editorChecks[1]->checked,
+                editorState.editorChecks[2]->checked};
     }
 
     void Ok() {
         shell.Click(405, 507);
-        ASSERT_EQ(currentState, STATE_WORKING);
+        ASSERT_EQ(shellState.currentState, STATE_WORKING);
     }
 
     harness::Shell shell;
@@ -62,14 +63,14 @@ TEST_F(LeftHandedEditor, AnyNonZeroByteOpensOnAndCommitsAsOne) {
     SetRecord({5, 0, 0xFF});
     Open();
     EXPECT_EQ(Boxes(), (std::array<bool, 3>{true, true, false}));
-    EXPECT_EQ(editorChecks[0]->id, 100);
-    EXPECT_EQ(editorChecks[2]->id, 102);
-    const ConfigImage before = controllerConfig;
+    EXPECT_EQ(editorState.editorChecks[0]->id, 100);
+    EXPECT_EQ(editorState.editorChecks[2]->id, 102);
+    const ConfigImage before = configState.controllerConfig;
     Ok();
     ConfigImage expected = before;
     expected[kRecord] = 1;
     expected[kRecord + 2] = 1;
-    EXPECT_EQ(controllerConfig, expected);
+    EXPECT_EQ(configState.controllerConfig, expected);
 }
 
 TEST_F(LeftHandedEditor, EachBoxWritesItsOwnByte) {
@@ -103,6 +104,6 @@ TEST_F(LeftHandedEditor, CancelKeepsTheRecord) {
     shell.Click(kBoxX, kBoxY[0]);
     shell.Click(kBoxX, kBoxY[2]);
     shell.Click(445, 507);
-    EXPECT_EQ(currentState, STATE_WORKING);
+    EXPECT_EQ(shellState.currentState, STATE_WORKING);
     EXPECT_EQ(StoredRecord(), (Record{0, 7, 0}));
 }

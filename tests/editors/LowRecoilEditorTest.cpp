@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorSession.h"
+#include "controller/ConfigImage.h"
 
 using editors_test::EditorSession;
 
@@ -11,11 +12,11 @@ namespace {
 constexpr int kSlot = 3;
 
 std::uint8_t rumble(int motor) {
-    return controllerConfig[LowRecoilOffset(kSlot) + motor];
+    return configState.controllerConfig[LowRecoilOffset(kSlot) + motor];
 }
 void putRumble(std::uint8_t left, std::uint8_t right) {
-    controllerConfig[LowRecoilOffset(kSlot)] = left;
-    controllerConfig[LowRecoilOffset(kSlot) + 1] = right;
+    configState.controllerConfig[LowRecoilOffset(kSlot)] = left;
+    configState.controllerConfig[LowRecoilOffset(kSlot) + 1] = right;
 }
 
 class LowRecoilEditor : public EditorSession {};
@@ -57,8 +58,8 @@ TEST_F(LowRecoilEditor, CommitDiscardsTheRemainder) {
     Ok();
     EXPECT_EQ(rumble(0), 99);
     EXPECT_EQ(rumble(1), 49);
-    EXPECT_TRUE(updatesPending);
-    EXPECT_FALSE(featureDataChanged);
+    EXPECT_TRUE(configState.updatesPending);
+    EXPECT_FALSE(configState.featureDataChanged);
 }
 
 TEST_F(LowRecoilEditor, PanelWithEveryWidgetInAState) {

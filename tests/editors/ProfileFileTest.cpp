@@ -16,7 +16,6 @@
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
 #include "core/Log.h"
-#include "core/SharedState.h"
 #include "core/StateReset.h"
 #include "editors/ProfileFile.h"
 #include "platform/ScriptedDesktop.h"
@@ -159,8 +158,9 @@ TEST_F(ProfileFiles, ImagesTheControllerWouldRefuseAreNotValid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::ResetEverything();
+        core::ResetAllState();
         core::StartLogCapture();
+        platform::SetDesktop(&desktop);
         const std::size_t shownBefore = desktop.Messages().size();
         ConfigImage image = defaultConfig;
         c.damage(image);
@@ -173,7 +173,7 @@ TEST_F(ProfileFiles, ImagesTheControllerWouldRefuseAreNotValid) {
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[lines.size() - 2], c.logged);
         EXPECT_EQ(lines.back(), "Profile data is not valid!");
-        EXPECT_EQ(controllerConfig, ConfigImage{});
+        EXPECT_EQ(configState.controllerConfig, ConfigImage{});
         EXPECT_FALSE(AnyFlagRaised());
     }
 }
@@ -186,7 +186,7 @@ TEST_F(ProfileFiles, OnlyTheSizeBitsOfTheSizeWordAreExamined) {
     WriteBytes(PathOf("flags.profile"), {bytes.begin(), bytes.end()});
     Load(PathOf("flags.profile"));
     EXPECT_TRUE(desktop.Messages().empty());
-    EXPECT_EQ(core::ReadLe16(controllerConfig.data(), kSizeAndFlagsOffset), 0xF60C);
+    EXPECT_EQ(core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset), 0xF60C);
 }
 
 // A named pipe, a device or a folder is no profile: the load must neither wait for a writer nor read one.
@@ -208,13 +208,13 @@ TEST_F(ProfileFiles, LoadingWhatIsNoRegularFileIsAReadError) {
         ASSERT_EQ(desktop.Messages().size(), shownBefore + 1);
         EXPECT_EQ(desktop.Messages().back().text, "LOAD COMPLETE PROFILE\n \nREAD ERROR");
         EXPECT_EQ(core::CapturedLogLines().back(), "LOAD COMPLETE PROFILE\n \nREAD ERROR");
-        EXPECT_EQ(controllerConfig, ConfigImage{});
+        EXPECT_EQ(configState.controllerConfig, ConfigImage{});
         EXPECT_FALSE(AnyFlagRaised());
     }
 }
 
 TEST_F(ProfileFiles, SavingOverWhatIsNoRegularFileIsAWriteErrorAndLeavesItInPlace) {
-    controllerConfig = defaultConfig;
+    configState.controllerConfig = defaultConfig;
     const std::string pipe = PathOf("pipe.profile");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::filesystem::create_directories(folder / "folder.profile");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorSession.h"
+#include "controller/ConfigImage.h"
 
 using editors_test::EditorSession;
 
@@ -47,8 +48,8 @@ TEST_F(ReverseYAxisEditor, TheBoxesShowAndSetOnlyTheirOwnBits) {
         }
         Ok();
         EXPECT_EQ(SlotActivation(kSlot), c.committed);
-        EXPECT_TRUE(updatesPending);
-        EXPECT_FALSE(featureDataChanged);
+        EXPECT_TRUE(configState.updatesPending);
+        EXPECT_FALSE(configState.featureDataChanged);
     }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "EditorSession.h"
+#include "app/StateMachine.h"
+#include "controller/ConfigImage.h"
+#include "editors/EditorPanel.h"
 
 using editors::FeatureId;
 using editors_test::EditorSession;
@@ -37,10 +40,10 @@ protected:
     // The panel keeps exactly the widgets the editor built.
     void ExpectKept(const SimpleEditor& editor) {
         for (int k = 0; k < kMaxEditorSliders; ++k) {
-            EXPECT_EQ(editorSliders[k] != nullptr, k < editor.sliders) << "slider " << k;
+            EXPECT_EQ(editorState.editorSliders[k] != nullptr, k < editor.sliders) << "slider " << k;
         }
         for (int k = 0; k < kMaxEditorChecks; ++k) {
-            EXPECT_EQ(editorChecks[k] != nullptr, k < editor.checks) << "check " << k;
+            EXPECT_EQ(editorState.editorChecks[k] != nullptr, k < editor.checks) << "check " << k;
         }
     }
 };
@@ -52,13 +55,13 @@ TEST_F(SimpleEditors, CancelAfterMovingEveryWidgetLeavesTheImageAsItWas) {
         SCOPED_TRACE(editors::Feature(editor.feature).name);
         SetSlotFeatureCode(kSlot, harness::featureCode(editor.feature));
         SetSlotActivation(kSlot, 0x31);
-        const ConfigImage before = controllerConfig;
+        const ConfigImage before = configState.controllerConfig;
         Open(kSlot, editor.feature);
         ExpectKept(editor);
         MoveEveryWidget(editor);
         Cancel();
-        EXPECT_EQ(controllerConfig, before);
-        EXPECT_FALSE(updatesPending);
+        EXPECT_EQ(configState.controllerConfig, before);
+        EXPECT_FALSE(configState.updatesPending);
         EXPECT_TRUE(noWidgetReferences());
     }
 }
@@ -74,7 +77,7 @@ TEST_F(SimpleEditors, OkAndRemovalLeaveNoWidgetReferences) {
     Open(kSlot, editors::FEATURE_RAPID_FIRE);
     shell.Unplug();
     shell.Frame();
-    EXPECT_NE(currentState, STATE_EDITING_APP);
-    EXPECT_FALSE(editorPanel);
+    EXPECT_NE(shellState.currentState, STATE_EDITING_APP);
+    EXPECT_FALSE(editorState.editorPanel);
     EXPECT_TRUE(noWidgetReferences());
 }

@@ -18,14 +18,7 @@ using combolib::SourceGame;
 
 class ComboLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::ResetLog();
-        core::StartLogCapture();
-    }
-    void TearDown() override {
-        library.Free();
-        core::ResetLog();
-    }
+    void SetUp() override { core::StartLogCapture(); }
 
     ComboLibrary library;
 };

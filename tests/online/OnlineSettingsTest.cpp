@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "TestWebServer.h"
-#include "core/SharedState.h"
 #include "online/CurlHttpClient.h"
 #include "online/OnlineSettings.h"
 
@@ -52,15 +51,6 @@ protected:
     }
     static void TearDownTestSuite() { authority.reset(); }
 
-    void SetUp() override {
-        ResetSharedState();
-        ResetOnlineSettings();
-    }
-    void TearDown() override {
-        ResetOnlineSettings();
-        ResetSharedState();
-    }
-
     online::CurlHttpClient Client(std::chrono::milliseconds connect = kTestConnectTimeout) const {
         return online::CurlHttpClient({connect, kTestTransferTimeout, authority->CertificatePem()});
     }
@@ -81,7 +71,7 @@ protected:
     }
 
     static void ExpectDefaults() {
-        EXPECT_FALSE(newerVersionAvailable);
+        EXPECT_FALSE(onlineSettings.newerVersionAvailable);
         EXPECT_EQ(onlineSettings.version, "");
         EXPECT_EQ(onlineSettings.downloadAddress, "");
         EXPECT_EQ(onlineSettings.supportAddress, settings::kDefaultSupportAddress);
@@ -97,7 +87,7 @@ std::unique_ptr<testweb::TestAuthority> OnlineSettingsTest::authority;
 
 TEST_F(OnlineSettingsTest, GoodDocumentGivesEveryValueAndThePresetsInOrder) {
     ASSERT_TRUE(Fetch(kGoodDocument));
-    EXPECT_TRUE(newerVersionAvailable);
+    EXPECT_TRUE(onlineSettings.newerVersionAvailable);
     EXPECT_EQ(onlineSettings.version, "104");
     EXPECT_EQ(onlineSettings.downloadAddress, "https://mirror.test/download/");
     EXPECT_EQ(onlineSettings.supportAddress, "https://mirror.test/help/");
@@ -135,10 +125,9 @@ TEST_F(OnlineSettingsTest, OnlyTheExactDeclarationInAnyLetterCaseStartsADocument
         {"", false},
     };
     for (const auto& c : cases) {
-        ResetSharedState();
         ResetOnlineSettings();
         EXPECT_EQ(Fetch(c.start + body), c.accepted) << c.start;
-        EXPECT_EQ(newerVersionAvailable, c.accepted) << c.start;
+        EXPECT_EQ(onlineSettings.newerVersionAvailable, c.accepted) << c.start;
     }
 }
 
@@ -151,33 +140,31 @@ TEST_F(OnlineSettingsTest, VersionIsReadAsAtoiReadsItAndOnlyAboveTheToolsOwnOffe
         {"-200", false}, {"abc", false}, {"", false},    {"99999999999999999999", true},
     };
     for (const auto& c : cases) {
-        ResetSharedState();
         ResetOnlineSettings();
         ASSERT_TRUE(
             Fetch(Declared(std::string("<settings><version>") + c.version + "</version></settings>")));
-        EXPECT_EQ(newerVersionAvailable, c.newer) << '"' << c.version << '"';
+        EXPECT_EQ(onlineSettings.newerVersionAvailable, c.newer) << '"' << c.version << '"';
         EXPECT_EQ(onlineSettings.version, c.version);
     }
 }
 
 TEST_F(OnlineSettingsTest, NothingClearsANewerVersionOnceSeen) {
-    newerVersionAvailable = true;
+    onlineSettings.newerVersionAvailable = true;
     ASSERT_TRUE(Fetch(Declared("<settings><version>103</version></settings>")));
-    EXPECT_TRUE(newerVersionAvailable);
+    EXPECT_TRUE(onlineSettings.newerVersionAvailable);
 }
 
 TEST_F(OnlineSettingsTest, NamesInAnyLetterCaseAndSettingsUnderTheTopElement) {
     ASSERT_TRUE(Fetch(Declared("<Settings><VERSION>104</VERSION><Download>https://a.test/</Download>"
                                "<PRESETS><Preset><NAME>One</NAME></Preset></PRESETS></Settings>")));
-    EXPECT_TRUE(newerVersionAvailable);
+    EXPECT_TRUE(onlineSettings.newerVersionAvailable);
     EXPECT_EQ(onlineSettings.downloadAddress, "https://a.test/");
     ASSERT_EQ(onlineSettings.presets.size(), 1u);
     EXPECT_EQ(onlineSettings.presets[0].name, "One");
 
-    ResetSharedState();
     ResetOnlineSettings();
     ASSERT_TRUE(Fetch(Declared("<site><other/><settings><version>105</version></settings></site>")));
-    EXPECT_TRUE(newerVersionAvailable);
+    EXPECT_TRUE(onlineSettings.newerVersionAvailable);
     EXPECT_EQ(onlineSettings.version, "105");
 }
 
@@ -196,7 +183,7 @@ TEST_F(OnlineSettingsTest, EntitiesOfADocumentTypeAreNeverExpandedNorLoaded) {
         Fetch(Declared("<!DOCTYPE settings [<!ENTITY v \"104\"><!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
                        "<settings><version>&v;</version><download>&x;</download></settings>")));
     EXPECT_EQ(onlineSettings.version, "&v;");
-    EXPECT_FALSE(newerVersionAvailable);
+    EXPECT_FALSE(onlineSettings.newerVersionAvailable);
     EXPECT_EQ(onlineSettings.downloadAddress, "&x;");
 }
 
@@ -270,7 +257,7 @@ TEST_F(OnlineSettingsTest, RedirectsAreFollowedOnlyToHttps) {
     server.Serve("/moved.xml", testweb::Redirect(301, server.Address(kPath)));
     server.Serve(kPath, testweb::Page(200, kGoodDocument));
     EXPECT_TRUE(FetchFrom(server.Address("/moved.xml")));
-    EXPECT_TRUE(newerVersionAvailable);
+    EXPECT_TRUE(onlineSettings.newerVersionAvailable);
 }
 
 TEST_F(OnlineSettingsTest, PlainHttpIsNeverRequested) {
