@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::size_t kVersionBytes = 2;
-constexpr const char* kResetMessage = "CONTROLLER DATA NOT VALID - RESETING!";
 
 // A library in which every id names a sequence, of a length the id decides, so blocks fill up and overflow.
 const std::array<std::uint8_t, kSequenceCapacity> kSequenceBytes = [] {
@@ -79,15 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto link = device::CreateLink();
     ORVIX_FUZZ_RULE(device::OpenController(*link));
 
-    ORVIX_FUZZ_RULE(ReadControllerConfig(*link, version));
+    const ConfigRead read = ReadControllerConfig(*link, version);
+    ORVIX_FUZZ_RULE(read != ConfigRead::Failed);
+    // The reading only reports; what the player is told is the shell's.
+    ORVIX_FUZZ_RULE(fuzz::Desktop().Messages().empty());
 
-    const auto messages = fuzz::Desktop().Messages();
-    const bool reset = !messages.empty();
+    const bool reset = read == ConfigRead::ResetToDefaults;
     const bool blockZero = std::all_of(comboSelection.comboBlock.begin(), comboSelection.comboBlock.end(),
                                        [](auto b) { return b == 0; });
     if (reset) {
         // Attachment's rule: the image is the default one, or one that passed validation.
-        ORVIX_FUZZ_RULE(messages.size() == 1 && messages[0].text == kResetMessage);
         ORVIX_FUZZ_RULE(configState.controllerConfig == defaultConfig);
         ORVIX_FUZZ_RULE(blockZero && comboSelection.selectedCount == 0);
         ORVIX_FUZZ_RULE(configState.updatesPending && configState.featureDataChanged);
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Completed from a library, packed and restored, the selection keeps its ids, within the block's room.
     SetComboLookup(&LookUp);
-    ORVIX_FUZZ_RULE(ResolveSelectedCombos());
+    ORVIX_FUZZ_RULE(ResolveSelectedCombos(comboSelection));
     ORVIX_FUZZ_RULE(ValidSelectionIds());
     std::size_t bytes = 0;
     for (int entry = 0; entry < comboSelection.selectedCount; ++entry) {
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ORVIX_FUZZ_RULE(bytes <= kSequenceCapacity);
     const std::vector<std::uint32_t> ids(comboSelection.selectedIds,
                                          comboSelection.selectedIds + comboSelection.selectedCount);
-    buildComboBlock();
+    buildComboBlock(comboSelection);
     restoreSelectionFromBlock();
     ORVIX_FUZZ_RULE(std::vector<std::uint32_t>(comboSelection.selectedIds,
                                                comboSelection.selectedIds + comboSelection.selectedCount) ==

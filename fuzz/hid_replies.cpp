@@ -9,7 +9,6 @@
 
 #include "FaultyReplies.h"
 #include "FuzzSupport.h"
-#include "app/StateMachine.h"
 #include "controller/Attachment.h"
 #include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
@@ -18,6 +17,7 @@
 #include "controller/FirmwareUpgrade.h"
 #include "controller/FullUpdate.h"
 #include "core/ByteOrder.h"
+#include "core/WorkerReport.h"
 
 namespace {
 
@@ -89,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    // The record the workers report through, as the shell keeps one.
+    WorkerReport report;
     switch (operation) {
     case Operation::Attach:
         break;
@@ -100,22 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ORVIX_FUZZ_RULE(!configState.featureDataChanged);
         }
         break;
-    case Operation::FullUpdate:
+    case Operation::FullUpdate: {
         EditSlot();
-        workerReport.writerBusy = true;
-        FullUpdateWorker(LinkForWorker());
-        ORVIX_FUZZ_RULE(!workerReport.writerBusy);
-        if (!shellState.fatalErrorExit) {
-            ORVIX_FUZZ_RULE(FlashHolds(*bench.controller, kConfigFlashOffset,
-                                       configState.controllerConfig.data(), kConfigSize));
-        } else {
-            ORVIX_FUZZ_RULE(!fuzz::Desktop().Messages().empty());
+        const auto snapshot = TakeFullUpdateSnapshot();
+        report.writerBusy = true;
+        FullUpdateWorker(LinkForWorker(), *snapshot, report);
+        ORVIX_FUZZ_RULE(!report.writerBusy);
+        if (!report.writeFailed) {
+            ORVIX_FUZZ_RULE(
+                FlashHolds(*bench.controller, kConfigFlashOffset, snapshot->image.data(), kConfigSize));
         }
         break;
+    }
     case Operation::FirmwareUpgrade: {
-        workerReport.firmwareWorkerRunning = true;
-        FirmwareWorker(LinkForWorker());
-        if (!workerReport.firmwareWorkerRunning) {
+        report.firmwareWorkerRunning = true;
+        FirmwareWorker(LinkForWorker(), report);
+        if (!report.firmwareWorkerRunning) {
             const data::Bytes image = FirmwareImage();
             ORVIX_FUZZ_RULE(FlashHolds(*bench.controller, kFirmwareFlashOffset, image.data(), image.size()));
             ORVIX_FUZZ_RULE(bench.controller->ResetPending());

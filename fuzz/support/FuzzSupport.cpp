@@ -10,19 +10,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
 #include "controller/ComboSelection.h"
-#include "controller/CustomPicture.h"
 #include "controller/FirmwareImage.h"
-#include "controller/FullUpdate.h"
-#include "controller/WorkerThread.h"
 #include "core/ByteOrder.h"
 #include "core/Clock.h"
-#include "core/Log.h"
 #include "core/SharedState.h"
-#include "device/ControllerLink.h"
-#include "ui/UIBase.h"
+#include "core/StateReset.h"
 
 namespace fuzz {
 namespace {

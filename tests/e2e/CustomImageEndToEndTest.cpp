@@ -56,7 +56,7 @@ TEST(EndToEnd, ACustomPictureIsPannedCommittedAndWrittenToTheControllersFlash) {
     Attached attached;
     Shell& shell = attached.shell;
     const int slot = 1;
-    SetSlotFeatureCode(slot, featureCode(editors::FEATURE_CUSTOM_IMAGE));
+    SetSlotFeatureCode(slot, FeatureCode(editors::FEATURE_CUSTOM_IMAGE));
 
     const Bytes photo = MakeJpeg(640, 480, Scene);
     const std::string path = OutputPath("CustomImageEndToEnd.photo.jpg");

@@ -20,7 +20,6 @@
 using editors::FeatureId;
 using harness::Attached;
 using harness::chooseMenuItem;
-using harness::featureCode;
 using harness::logged;
 using harness::menuRowTop;
 using harness::paletteCentre;
@@ -100,7 +99,7 @@ TEST(EndToEnd, DraggingFeaturesOntoSlots) {
         shell.Buttons(false, false);
         shell.Frame();
         EXPECT_FALSE(mainScreen.featureDrag);
-        EXPECT_EQ(SlotFeatureCode(slot), featureCode(editors::FEATURE_RAPID_FIRE));
+        EXPECT_EQ(SlotFeatureCode(slot), FeatureCode(editors::FEATURE_RAPID_FIRE));
         EXPECT_EQ(SlotActivation(slot), 0x10); // mode 0, reverse-Y bits cleared, bit 4 set
         EXPECT_EQ(SlotIconColour(slot), 0u);
         EXPECT_TRUE(configState.slotDataChanged[slot]);
@@ -110,9 +109,9 @@ TEST(EndToEnd, DraggingFeaturesOntoSlots) {
 
     const CellPosition image = paletteCentre(editors::FEATURE_CUSTOM_IMAGE);
     shell.Drag(image.x, image.y, slotCentre(0).x, slotCentre(0).y);
-    EXPECT_EQ(SlotFeatureCode(0), featureCode(editors::FEATURE_CUSTOM_IMAGE));
+    EXPECT_EQ(SlotFeatureCode(0), FeatureCode(editors::FEATURE_CUSTOM_IMAGE));
     shell.Drag(image.x, image.y, slotCentre(1).x, slotCentre(1).y);
-    EXPECT_EQ(SlotFeatureCode(1), featureCode(editors::FEATURE_RAPID_FIRE));
+    EXPECT_EQ(SlotFeatureCode(1), FeatureCode(editors::FEATURE_RAPID_FIRE));
 
     // Dropped beside the slots: nothing changes.
     const ConfigImage before = configState.controllerConfig;
@@ -305,7 +304,7 @@ TEST(EndToEnd, FullUpdateAfterASwatchOrADrop) {
 TEST(EndToEnd, ResetQuestion) {
     Attached attached;
     Shell& shell = attached.shell;
-    SetSlotFeatureCode(0, featureCode(editors::FEATURE_AUTO_FIRE));
+    SetSlotFeatureCode(0, FeatureCode(editors::FEATURE_AUTO_FIRE));
     const ConfigImage edited = configState.controllerConfig;
     shell.desktop.QueueAnswer(false);
     shell.desktop.QueueAnswer(true);

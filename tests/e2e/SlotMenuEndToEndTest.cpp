@@ -22,7 +22,6 @@
 using editors::FeatureId;
 using harness::Attached;
 using harness::chooseMenuItem;
-using harness::featureCode;
 using harness::Shell;
 
 namespace {
@@ -88,7 +87,7 @@ TEST(SlotMenuEndToEnd, ResetFeatureRestoresOnlyThatFeaturesBytes) {
         SCOPED_TRACE(editors::Feature(c.feature).name);
         const int s = c.slot;
         configState.controllerConfig = scrambledImage();
-        SetSlotFeatureCode(s, featureCode(c.feature));
+        SetSlotFeatureCode(s, FeatureCode(c.feature));
         SetSlotActivation(s, 0xEF);
         SetSlotIconColour(s, 9);
         comboSelection.selectedCount = 3;
@@ -136,7 +135,7 @@ TEST(SlotMenuEndToEnd, AlwaysActiveShowsTheCustomPictureOnlyForCustomImage) {
     for (const Case& c :
          {Case{editors::FEATURE_CUSTOM_IMAGE, 0x1000}, Case{editors::FEATURE_RAPID_FIRE, 0}}) {
         SCOPED_TRACE(editors::Feature(c.feature).name);
-        SetSlotFeatureCode(2, featureCode(c.feature));
+        SetSlotFeatureCode(2, FeatureCode(c.feature));
         SetSlotActivation(2, 0x60);
         const std::uint16_t flags =
             (core::ReadLe16(configState.controllerConfig.data(), kSizeAndFlagsOffset) & ~0x1000) | 0x2000;

@@ -28,7 +28,7 @@ protected:
 
     // Puts the feature into the slot and clicks the slot; nothing is pending when the panel opens.
     void Open(int slot, editors::FeatureId feature) {
-        SetSlotFeatureCode(slot, harness::featureCode(feature));
+        SetSlotFeatureCode(slot, FeatureCode(feature));
         configState.updatesPending = false;
         const CellPosition centre = harness::slotCentre(slot);
         shell.Click(centre.x, centre.y);

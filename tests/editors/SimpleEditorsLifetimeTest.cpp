@@ -53,7 +53,7 @@ protected:
 TEST_F(SimpleEditors, CancelAfterMovingEveryWidgetLeavesTheImageAsItWas) {
     for (const SimpleEditor& editor : kSimpleEditors) {
         SCOPED_TRACE(editors::Feature(editor.feature).name);
-        SetSlotFeatureCode(kSlot, harness::featureCode(editor.feature));
+        SetSlotFeatureCode(kSlot, FeatureCode(editor.feature));
         SetSlotActivation(kSlot, 0x31);
         const ConfigImage before = configState.controllerConfig;
         Open(kSlot, editor.feature);

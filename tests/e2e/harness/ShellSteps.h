@@ -27,10 +27,6 @@ inline CellPosition slotCentre(int slot) {
     return centreOf(kSlotCells[slot]);
 }
 
-inline int featureCode(editors::FeatureId feature) {
-    return 200 + feature;
-}
-
 // The top of a menu item's row, as drawn.
 inline int menuRowTop(int item) {
     const int lineHeight = static_cast<int>(editors::smallFont->GetHeight());
