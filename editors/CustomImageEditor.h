@@ -65,7 +65,7 @@ void onLoadImage(UIBase* widget, int event, int userValue);
 // buffer, so nothing of it can be uploaded any more. Nothing happens when no picture is held.
 void releasePicture();
 
-// Back to start-up values: no picture. Called between runs of the engine, never to drop a picture.
+// Back to start-up values: no picture. For start-up and the state reset, never to drop a picture.
 void ResetCustomImageEditor();
 
 } // namespace editors
