@@ -75,7 +75,8 @@ Reachable WalkCarefully(const std::uint8_t* data, std::size_t size) {
         reachable.combosPerGame.push_back(0);
         for (std::uint32_t combo = 0; combo < combos; ++combo) {
             std::uint32_t length = 0;
-            if (!walk.Skip(kWord) || !walk.Text() || !walk.Text() || !walk.Word(length) || !walk.Skip(length)) {
+            if (!walk.Skip(kWord) || !walk.Text() || !walk.Text() || !walk.Word(length) ||
+                !walk.Skip(length)) {
                 return reachable;
             }
             ++reachable.combosPerGame.back();
@@ -95,7 +96,8 @@ bool TextInside(const char* text, const std::uint8_t* data, std::size_t size) {
     return std::memchr(start, 0, static_cast<std::size_t>(data + size - start)) != nullptr;
 }
 
-bool BytesInside(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* data, std::size_t size) {
+bool BytesInside(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* data,
+                 std::size_t size) {
     return bytes != nullptr && bytes >= data && bytes <= data + size &&
            length <= static_cast<std::size_t>(data + size - bytes);
 }

@@ -50,14 +50,19 @@ std::size_t CountIgnoringCase(const std::string& text, const char* word) {
     return count;
 }
 
-// Without references every character of a value was written in the document; a note's line breaks may
-// also be its "~".
+bool Holds(const std::string& document, char c) {
+    return document.find(c) != std::string::npos;
+}
+
+// Without references every character of a value was written in the document; a line break may also be a
+// carriage return the parse turned into one, and a note's may be its "~".
 bool MadeOfDocument(const std::string& value, const std::string& document, bool note = false) {
-    if (document.find('&') != std::string::npos) {
+    if (Holds(document, '&')) {
         return true;
     }
     for (const char c : value) {
-        if (document.find(c) == std::string::npos && !(note && c == '\n' && document.find('~') != std::string::npos)) {
+        const bool lineBreak = c == '\n' && (Holds(document, '\r') || (note && Holds(document, '~')));
+        if (!Holds(document, c) && !lineBreak) {
             return false;
         }
     }
@@ -95,9 +100,9 @@ void fuzz::MakeSeeds(Seeds& seeds) {
     add("nested-upper-case.xml", Declared(R"(<root><SETTINGS><Version> +103x</Version>
 <download><![CDATA[https://orvix.example.com/a?b&c]]></download><PRESETS><Preset><NAME>A&amp;B</NAME>
 <note>x&#126;y</note></Preset><preset/></PRESETS></SETTINGS><settings><version>999</version></settings></root>)"));
-    add("long-preset.xml", Declared("<settings><presets><preset><name>" + std::string(100, 'n') + "</name><note>" +
-                                    std::string(1100, '~') + "</note><file>" + std::string(300, 'f') +
-                                    "</file></preset></presets></settings>"));
+    add("long-preset.xml", Declared("<settings><presets><preset><name>" + std::string(100, 'n') +
+                                    "</name><note>" + std::string(1100, '~') + "</note><file>" +
+                                    std::string(300, 'f') + "</file></preset></presets></settings>"));
     // Entities defined in a document type are never expanded: this stays a few hundred bytes.
     std::string laughs = "<!DOCTYPE settings [\n<!ENTITY lol \"lol\">\n";
     for (int level = 1; level <= 9; ++level) {
@@ -120,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ResetOnlineSettings();
     BodyClient client(body);
     const bool taken = onlineSettings.Download(client, "https://orvix.example.com/vandrelorvix/settings.xml");
-    ORVIX_FUZZ_RULE(taken == (size >= declaration && strncasecmp(body.c_str(), kSettingsDeclaration,
-                                                                 declaration) == 0));
+    ORVIX_FUZZ_RULE(
+        taken == (size >= declaration && strncasecmp(body.c_str(), kSettingsDeclaration, declaration) == 0));
     ORVIX_FUZZ_RULE(taken ? onlineSettings.document == body : onlineSettings.document.empty());
 
     // The parse, fed the bytes whatever they begin with.
@@ -141,11 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t textBytes = read.version.size() + read.downloadAddress.size() + read.supportAddress.size() +
                             read.comboLibraryAddress.size();
     ORVIX_FUZZ_RULE(MadeOfDocument(read.version, body) && MadeOfDocument(read.downloadAddress, body) &&
-                    MadeOfDocument(read.supportAddress, body) && MadeOfDocument(read.comboLibraryAddress, body));
+                    MadeOfDocument(read.supportAddress, body) &&
+                    MadeOfDocument(read.comboLibraryAddress, body));
     ORVIX_FUZZ_RULE(newerVersionAvailable == AnnouncesNewer(read.version));
     ORVIX_FUZZ_RULE(read.presets.size() <= CountIgnoringCase(body, "<preset"));
     for (const OnlinePreset& preset : read.presets) {
-        ORVIX_FUZZ_RULE(preset.name.size() <= kPresetNameCapacity && preset.note.size() <= kPresetNoteCapacity &&
+        ORVIX_FUZZ_RULE(preset.name.size() <= kPresetNameCapacity &&
+                        preset.note.size() <= kPresetNoteCapacity &&
                         preset.file.size() <= kPresetFileCapacity);
         ORVIX_FUZZ_RULE(preset.note.find('~') == std::string::npos);
         ORVIX_FUZZ_RULE(MadeOfDocument(preset.name, body) && MadeOfDocument(preset.note, body, true) &&
