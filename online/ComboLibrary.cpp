@@ -83,13 +83,15 @@ bool ReadCombo(BlockReader& reader, const ComboGame& game, Combo& combo) {
            reader.Word(combo.length) && reader.Bytes(combo.length, combo.sequence);
 }
 
-// Reads one game record; false when the block ended inside it, keeping the combos read whole.
-bool ReadGame(BlockReader& reader, ComboGame& game) {
-    std::uint32_t comboCount = 0;
-    if (!reader.Skip(kTagBytes) || !reader.Text(game.title) || !reader.Text(game.notes) ||
-        !reader.Skip(kTagBytes) || !reader.Word(comboCount)) {
-        return false;
-    }
+// Reads a game record up to its combo count; false when the block ends first.
+bool ReadGameHeader(BlockReader& reader, ComboGame& game, std::uint32_t& comboCount) {
+    return reader.Skip(kTagBytes) && reader.Text(game.title) && reader.Text(game.notes) &&
+           reader.Skip(kTagBytes) && reader.Word(comboCount);
+}
+
+// Reads the combos of a game whose header was read; false when the block ended inside them, keeping the
+// combos read whole.
+bool ReadGameCombos(BlockReader& reader, ComboGame& game, std::uint32_t comboCount) {
     game.combos.reserve(PlausibleCount(comboCount, reader.Remaining(), kMinComboRecordBytes));
     for (std::uint32_t index = 0; index < comboCount; ++index) {
         Combo combo;
@@ -117,15 +119,16 @@ std::size_t ComboLibrary::Load(std::span<const std::uint8_t> block) {
     // Reserved up front and never grown past it: the combos point at their games.
     games.reserve(PlausibleCount(gameCount, reader.Remaining(), kMinGameRecordBytes));
     for (std::uint32_t index = 0; index < gameCount; ++index) {
-        if (games.size() == games.capacity()) {
+        // A game is kept only once its record is whole up to its combo count: every kept game then took at
+        // least the smallest record's bytes, so the table reserved above always has room for it.
+        ComboGame header;
+        std::uint32_t comboCount = 0;
+        if (games.size() == games.capacity() || !ReadGameHeader(reader, header, comboCount)) {
             core::LogLine("Combo library damaged: the block ends inside game %u", index + 1);
             break;
         }
-        ComboGame& game = games.emplace_back();
-        if (!ReadGame(reader, game)) {
-            if (game.notes == nullptr) {
-                games.pop_back(); // not even its title and notes were whole
-            }
+        ComboGame& game = games.emplace_back(header);
+        if (!ReadGameCombos(reader, game, comboCount)) {
             core::LogLine("Combo library damaged: the block ends inside game %u", index + 1);
             break;
         }

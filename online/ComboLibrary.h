@@ -30,7 +30,8 @@ struct ComboGame {
 struct ComboLibrary {
     // Builds the tables over the block, which must outlive them: nothing is copied. A first byte of 0 gives
     // an empty library. The tags are skipped, not compared. A walk that would pass the block's end stops
-    // there, keeping the games and combos read whole, and logs it. Returns the bytes walked.
+    // there, keeping each game whose record was whole up to its combo count and the combos read whole, and
+    // logs it. Returns the bytes walked.
     std::size_t Load(std::span<const std::uint8_t> block);
     // Releases the tables: each game's combos, then the games.
     void Free();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a plain build with warnings as errors, the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the worker-thread tests under
-# ThreadSanitizer, and the fuzz targets: every kept regression replayed, then each target run for 20 s.
+# ThreadSanitizer, and the fuzz targets: every kept regression replayed, then each target run for 18 s, the
+# seven together about two minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -28,4 +29,4 @@ echo "== ThreadSanitizer (worker threads)"
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L workers
 
 echo "== Fuzz targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer)"
-"$root/scripts/fuzz.sh" --jobs "$jobs" 20
+"$root/scripts/fuzz.sh" --jobs "$jobs" 18

@@ -149,6 +149,25 @@ TEST_F(ComboLibraryTest, ACutInsideAComboKeepsTheCombosBeforeIt) {
               std::vector<std::string>{"Combo library damaged: the block ends inside game 1"});
 }
 
+// A game cut inside the tag after its notes is dropped, however many bytes the cut leaves: the game table
+// is sized from whole records, so keeping such a game made the outcome depend on the cut's length.
+TEST_F(ComboLibraryTest, AGameCutBeforeItsComboCountIsDropped) {
+    const std::vector<std::uint8_t> whole = combolib::BuildLibraryBlock(SmallLibrary());
+    const std::string text(whole.begin(), whole.end());
+    const std::pair<std::string, int> cuts[] = {{"Alpha", 0}, {"Empty", 1}, {"Gamma", 2}};
+    for (const auto& [title, kept] : cuts) {
+        SCOPED_TRACE(title);
+        core::ResetLog();
+        core::StartLogCapture();
+        const std::size_t notes = text.find(title + '\0') + title.size() + 1;
+        const std::size_t cut = text.find('\0', notes) + 1 + 2;
+        library.Load(
+            std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        EXPECT_EQ(library.GameCount(), kept);
+        EXPECT_EQ(core::CapturedLogLines().size(), 1u);
+    }
+}
+
 TEST_F(ComboLibraryTest, AnImplausibleCountAllocatesNoMoreThanTheBlockCouldHold) {
     std::vector<std::uint8_t> block = combolib::BuildLibraryBlock(SmallLibrary());
     block[4] = block[5] = block[6] = block[7] = 0xFF; // four billion games
