@@ -9,7 +9,6 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "core/SharedState.h"
 #include "online/OnlineSettings.h"
 
 namespace {
@@ -78,7 +77,7 @@ bool AnnouncesNewer(const std::string& version) {
 bool AtDefaults(const OnlineSettings& read) {
     return read.version.empty() && read.downloadAddress.empty() &&
            read.supportAddress == settings::kDefaultSupportAddress && read.comboLibraryAddress.empty() &&
-           read.presets.empty() && !newerVersionAvailable;
+           read.presets.empty() && !read.newerVersionAvailable;
 }
 
 } // namespace
@@ -121,7 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t declaration = std::strlen(kSettingsDeclaration);
 
     // The download takes exactly the bodies that begin with the declaration, letter case aside.
-    ResetSharedState();
     ResetOnlineSettings();
     BodyClient client(body);
     const bool taken = onlineSettings.Download(client, "https://orvix.example.com/vandrelorvix/settings.xml");
@@ -130,7 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ORVIX_FUZZ_RULE(taken ? onlineSettings.document == body : onlineSettings.document.empty());
 
     // The parse, fed the bytes whatever they begin with.
-    ResetSharedState();
     ResetOnlineSettings();
     onlineSettings.document = body;
     onlineSettings.Parse();
@@ -148,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ORVIX_FUZZ_RULE(MadeOfDocument(read.version, body) && MadeOfDocument(read.downloadAddress, body) &&
                     MadeOfDocument(read.supportAddress, body) &&
                     MadeOfDocument(read.comboLibraryAddress, body));
-    ORVIX_FUZZ_RULE(newerVersionAvailable == AnnouncesNewer(read.version));
+    ORVIX_FUZZ_RULE(read.newerVersionAvailable == AnnouncesNewer(read.version));
     ORVIX_FUZZ_RULE(read.presets.size() <= CountIgnoringCase(body, "<preset"));
     for (const OnlinePreset& preset : read.presets) {
         ORVIX_FUZZ_RULE(preset.name.size() <= kPresetNameCapacity &&
