@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-image-dev libexif-dev libjpeg-dev zlib1g-dev libhidapi-dev libudev-dev
-    libcurl4-openssl-dev libpugixml-dev libssl-dev
+    libcurl4-openssl-dev libpugixml-dev libssl-dev libportal-dev
     libcairo2-dev libfreetype-dev fonts-open-sans
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb zenity xdg-utils desktop-file-utils appstream
