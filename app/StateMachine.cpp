@@ -27,6 +27,7 @@
 #include "core/Log.h"
 #include "core/StateReset.h"
 #include "data/SpriteIds.h"
+#include "editors/EditHistory.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "platform/Desktop.h"
@@ -396,6 +397,8 @@ void controllerRemoved() {
 }
 
 void controllerArrived() {
+    // The edits of another controller, or of this one before it left, are no longer on the screen.
+    editors::clearEditHistory();
     if (IsUpgradeState(shellState.currentState)) {
         return;
     }
@@ -405,6 +408,7 @@ void controllerArrived() {
 }
 
 void controllerLeft() {
+    editors::clearEditHistory();
     const AppState state = shellState.currentState;
     if (state == STATE_FIRMWARE_UPDATE && !controllerStatus.autoUpgradeOnAttach) {
         controllerLeftDuringUpgrade = true;
