@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/ConnectionHint.h"
 #include "app/KeyCommands.h"
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
@@ -173,7 +174,7 @@ std::string AboutBoxText() {
                   static_cast<unsigned>(controllerStatus.controllerFirmwareVersion >> 8),
                   static_cast<unsigned>(controllerStatus.controllerFirmwareVersion & 0xFF),
                   controllerStatus.signaturePresent ? 'U' : ' ', __DATE__);
-    return text;
+    return text + connectionHintDetails();
 }
 
 bool StartApplication(const ApplicationOptions& options) {
@@ -361,6 +362,8 @@ bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_
         controllerNoticed(header->dbcc_name);
     } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
         controllerRemoved();
+    } else if (wParam == DBT_DEVICEREMOVECOMPLETE) {
+        forgetRefusedController(header->dbcc_name);
     }
     return true;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "app/ConnectionHint.h"
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
@@ -201,6 +202,7 @@ void drawWaiting() {
     const auto [w, h] = CurrentSpriteSize(kWaitingSprite);
     DrawFrame(0, ((kScreenWidth - w) >> 1) - 30, ((kScreenHeight - h) >> 1) - 90, w + 60, h + 92, 255);
     DrawSprite(kWaitingSprite, (kScreenWidth - w) >> 1, ((kScreenHeight - h) >> 1) - 40, 255);
+    drawConnectionHint();
 }
 
 void drawBusy() {
@@ -373,6 +375,7 @@ void finishQuickWrite() {
 
 void controllerNoticed(const char* devicePath) {
     const AttachResult result = AttachController(devicePath, workerReport.firmwareWorkerRunning);
+    noteOpenOutcome(result.refusal, result.status != AttachStatus::NotOpened);
     if (result.status == AttachStatus::RadioStateRefused) {
         platform::CurrentDesktop().ShowError(kRadioStateFailedMessage);
     }

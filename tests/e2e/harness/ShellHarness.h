@@ -66,6 +66,7 @@ public:
     void SavePicture(const std::string& name);
 
     sim::SimulatedController& controller() { return *controller_; }
+    sim::SimulatedHidPort& port() { return *port_; }
     // Boxes, dialogs, cursor and window for the run, scripted and recorded.
     platform::ScriptedDesktop desktop;
 
