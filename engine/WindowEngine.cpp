@@ -123,6 +123,7 @@ public:
         SDL_SetWindowSize(ownWindow.get(), newWidth, newHeight);
         SDL_SetWindowPosition(ownWindow.get(), left, top);
         ForcePresent();
+        RememberWindowScale(windowScale.scale);
         return windowScale.scale;
     }
 
@@ -214,16 +215,18 @@ protected:
     }
 
 private:
-    // The remembered choice, else what keeps the window comfortably visible on the first display.
+    // The remembered choice, else what keeps the window comfortably visible on the first display; never
+    // more than the display's usable area holds.
     double StartingScale() const {
-        if (const std::optional<double> remembered = RememberedWindowScale()) {
-            return *remembered;
-        }
         SDL_DisplayMode mode{};
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-            return kSmallestScale;
+        SDL_Rect area{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || SDL_GetDisplayUsableBounds(0, &area) != 0) {
+            return RememberedWindowScale().value_or(kSmallestScale);
         }
-        return FittingScale(screenWidth, screenHeight, mode.w, mode.h, 1.0);
+        const double largest = LargestScaleWithin(screenWidth, screenHeight, area.w, area.h);
+        const std::optional<double> remembered = RememberedWindowScale();
+        return std::min(remembered ? *remembered : FittingScale(screenWidth, screenHeight, mode.w, mode.h, 1.0),
+                        largest);
     }
 
     // Draws into the picture-sized frame when the scale is not 1: nearest sampling keeps whole-number scales

@@ -122,8 +122,7 @@ void SetWindowScale(double scale) {
     if (engine == nullptr) {
         return;
     }
-    const double applied = engine->ApplyWindowScale(ClampScale(scale));
-    RememberWindowScale(applied);
+    engine->ApplyWindowScale(ClampScale(scale));
 }
 
 void StepWindowScale(int steps) {

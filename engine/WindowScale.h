@@ -50,7 +50,8 @@ bool RememberWindowScale(double scale);
 
 // The running engine's scale; 1 without an engine.
 double WindowScale();
-// Clamped to half steps that fit the display, applied to the window at once and remembered.
+// Clamped to half steps that fit the display, applied to the window at once and remembered (a window's
+// scale only: the headless backend keeps it for the run).
 void SetWindowScale(double scale);
 // steps half steps larger (positive) or smaller.
 void StepWindowScale(int steps);
