@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/DesktopScale.h"
 #include "engine/DisplayLoss.h"
 #include "engine/EngineCore.h"
 #include "engine/InputCollector.h"
@@ -225,7 +226,10 @@ private:
         }
         const double largest = LargestScaleWithin(screenWidth, screenHeight, area.w, area.h);
         const std::optional<double> remembered = RememberedWindowScale();
-        return std::min(remembered ? *remembered : FittingScale(screenWidth, screenHeight, mode.w, mode.h, 1.0),
+        if (remembered) {
+            return std::min(*remembered, largest);
+        }
+        return std::min(FittingScale(screenWidth, screenHeight, mode.w, mode.h, DesktopScaleFactor().value_or(1.0)),
                         largest);
     }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DesktopScale.h"
 #include "engine/InputCollector.h"
 #include "engine/WindowScale.h"
 
@@ -26,7 +27,7 @@ TEST(WindowScale, FitsTheDisplayInHalfSteps) {
         {7680, 4320, 1, 4},  {1024, 600, 1, 1},  {800, 480, 1, 1}, // a small display still gets the whole picture
         {3840, 2160, 2.5, 2.5}, // the desktop scales its windows more than size alone would
         {1920, 1080, 2, 1.5},   // but never beyond what the display holds
-        {3840, 2160, 0, 2},     {3840, 2160, 1.2, 2},
+        {3840, 2160, 0, 2},     {3840, 2160, 1.2, 2},  {1920, 1080, 1.25, 1}, {2560, 1440, 1.75, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
@@ -46,6 +47,14 @@ TEST(WindowScale, StepsAreHalvesFromOneToFour) {
     EXPECT_FALSE(engine::IsIntegerScale(1.5));
     EXPECT_EQ(engine::LargestScaleWithin(1024, 600, 2100, 1300), 2);
     EXPECT_EQ(engine::ScaleMapping{1.5}.ToPhysical(1024), 1536);
+}
+
+TEST(WindowScale, TheDesktopsFactorIsItsXftDpiOverNinetySix) {
+    EXPECT_EQ(engine::ScaleFactorFromResources("Xft.antialias:\t1\nXft.dpi:\t192\nXcursor.size:\t48\n"), 2.0);
+    EXPECT_EQ(engine::ScaleFactorFromResources("Xft.dpi: 144\n"), 1.5);
+    EXPECT_EQ(engine::ScaleFactorFromResources("*.dpi:\t192\nXcursor.size:\t48\n"), std::nullopt);
+    EXPECT_EQ(engine::ScaleFactorFromResources("Xft.dpi:\tlarge\n"), std::nullopt);
+    EXPECT_EQ(engine::ScaleFactorFromResources(""), std::nullopt);
 }
 
 // A settings folder of the test's own, so the user's choice is neither read nor changed.
