@@ -17,7 +17,8 @@ bool widgetAt(const UIPanel* panel, int x, int y) {
         return false;
     }
     for (const UIBase* child = panel->FirstChild(); child != nullptr; child = child->next.get()) {
-        if (child->visible && x >= child->x && x < child->x + child->w && y >= child->y && y < child->y + child->h) {
+        if (child->visible && x >= child->x && x < child->x + child->w && y >= child->y &&
+            y < child->y + child->h) {
             return true;
         }
     }
@@ -34,8 +35,8 @@ bool windowDragAllowedAt(int x, int y) {
     if (slotMenu.menuOpen || stateMachine.menuCloseLatch) {
         return false;
     }
-    return !widgetAt(editorState.windowPanel.get(), x, y) && !widgetAt(editorState.commandPanel.get(), x, y) &&
-           !widgetAt(editorState.editorPanel.get(), x, y);
+    return !widgetAt(editorState.windowPanel.get(), x, y) &&
+           !widgetAt(editorState.commandPanel.get(), x, y) && !widgetAt(editorState.editorPanel.get(), x, y);
 }
 
 void dragWindow(int stateResult) {
@@ -51,8 +52,8 @@ void dragWindow(int stateResult) {
             windowDrag.dragging = true;
         } else if (windowDrag.dragging) {
             desktop.MoveWindow({windowDrag.startWindow.left + cursor.x - windowDrag.startCursor.x,
-                                windowDrag.startWindow.top + cursor.y - windowDrag.startCursor.y, kScreenWidth,
-                                kScreenHeight});
+                                windowDrag.startWindow.top + cursor.y - windowDrag.startCursor.y,
+                                kScreenWidth, kScreenHeight});
         }
     }
     if (shellState.mouseButtons == 0) {

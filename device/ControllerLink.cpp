@@ -77,8 +77,8 @@ bool Adopt(ControllerLink& link, std::unique_ptr<HidDevice> device) {
 
 void LogRefusal(const OpenRefusal& refusal) {
     if (refusal.reason == OpenResult::PermissionDenied) {
-        core::LogLine("Controller at %s cannot be opened: permission denied (install %s)", refusal.path.c_str(),
-                      kUdevRuleName);
+        core::LogLine("Controller at %s cannot be opened: permission denied (install %s)",
+                      refusal.path.c_str(), kUdevRuleName);
     } else if (refusal.reason == OpenResult::Busy) {
         core::LogLine("Controller at %s cannot be opened: another program is using it", refusal.path.c_str());
     }

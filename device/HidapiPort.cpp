@@ -102,7 +102,9 @@ OpenResult RefusalReason(const std::string& path) {
         ::close(descriptor);
         return OpenResult::Failed;
     }
-    return errno == EBUSY ? OpenResult::Busy : errno == EACCES ? OpenResult::PermissionDenied : OpenResult::Failed;
+    return errno == EBUSY    ? OpenResult::Busy
+           : errno == EACCES ? OpenResult::PermissionDenied
+                             : OpenResult::Failed;
 }
 
 } // namespace

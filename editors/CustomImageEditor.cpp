@@ -73,8 +73,7 @@ void takePicture(HTEXTURE loaded, int width, int height) {
 // The 160 x 128 window in screen format; false when the picture's pixels cannot be read.
 bool convertWindow() {
     HGE* hge = engine();
-    const std::uint32_t* pixels =
-        hge != nullptr ? hge->Texture_Lock(texture(), true) : nullptr;
+    const std::uint32_t* pixels = hge != nullptr ? hge->Texture_Lock(texture(), true) : nullptr;
     if (pixels == nullptr) {
         return false;
     }

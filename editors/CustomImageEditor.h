@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "controller/CustomPicture.h"
-#include "engine/Hge.h"
 #include "editors/EditorPanel.h"
+#include "engine/Hge.h"
 #include "engine/HgeSprite.h"
 #include "ui/UIBase.h"
 

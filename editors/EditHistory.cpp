@@ -14,7 +14,9 @@ EditHistoryState editHistory;
 namespace {
 
 bool sameSelection(const ComboSelection& a, const ComboSelection& b) {
-    const auto same = [](const auto& x, const auto& y) { return std::equal(std::begin(x), std::end(x), std::begin(y)); };
+    const auto same = [](const auto& x, const auto& y) {
+        return std::equal(std::begin(x), std::end(x), std::begin(y));
+    };
     return a.selectedCount == b.selectedCount && a.activeCount == b.activeCount &&
            a.activeBytes == b.activeBytes && same(a.selectedIds, b.selectedIds) &&
            same(a.selectedLengths, b.selectedLengths) && same(a.selectedData, b.selectedData) &&

@@ -48,7 +48,7 @@ inline constexpr int HGEK_ESCAPE = 0x1B;
 inline constexpr int HGEK_0 = 0x30;
 inline constexpr int HGEK_Y = 0x59;
 inline constexpr int HGEK_Z = 0x5A;
-inline constexpr int HGEK_F9 = 0x78; // the demo's unplug / replug key
+inline constexpr int HGEK_F9 = 0x78;     // the demo's unplug / replug key
 inline constexpr int HGEK_EQUALS = 0xBB; // also the plus key, on the main keyboard and the keypad
 inline constexpr int HGEK_MINUS = 0xBD;  // also the keypad's minus
 

@@ -157,8 +157,8 @@ protected:
                                          height, flags | rendererFlags));
         if (ownWindow == nullptr && rendererFlags != 0) {
             // A display without OpenGL still takes a window for the software renderer.
-            ownWindow.reset(
-                SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+            ownWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             width, height, flags));
         }
         if (ownWindow == nullptr) {
             System_Log("Window creation failed: %s", SDL_GetError());
@@ -229,8 +229,9 @@ private:
         if (remembered) {
             return std::min(*remembered, largest);
         }
-        return std::min(FittingScale(screenWidth, screenHeight, mode.w, mode.h, DesktopScaleFactor().value_or(1.0)),
-                        largest);
+        return std::min(
+            FittingScale(screenWidth, screenHeight, mode.w, mode.h, DesktopScaleFactor().value_or(1.0)),
+            largest);
     }
 
     // Draws into the picture-sized frame when the scale is not 1: nearest sampling keeps whole-number scales
@@ -245,15 +246,16 @@ private:
         if (scale == 1.0) {
             return;
         }
-        frame.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenWidth,
-                                      screenHeight));
+        frame.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      screenWidth, screenHeight));
         if (frame == nullptr || SDL_SetRenderTarget(renderer, frame.get()) != 0) {
             System_Log("Scaled drawing unavailable: %s", SDL_GetError());
             frame.reset();
             windowScale.scale = 1.0;
             return;
         }
-        SDL_SetTextureScaleMode(frame.get(), IsIntegerScale(scale) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(frame.get(),
+                                IsIntegerScale(scale) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
 
     static SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {

@@ -44,7 +44,8 @@ double FittingScale(int logicalWidth, int logicalHeight, int desktopWidth, int d
     const double bySize = std::min(kComfortableShare * desktopWidth / logicalWidth,
                                    kComfortableShare * desktopHeight / logicalHeight);
     // A desktop that scales its own windows asks for at least as much; the window must still fit.
-    const double asked = std::max(FloorToStep(bySize), FloorToStep(std::isfinite(desktopScaleFactor) ? desktopScaleFactor : 1));
+    const double asked = std::max(FloorToStep(bySize),
+                                  FloorToStep(std::isfinite(desktopScaleFactor) ? desktopScaleFactor : 1));
     return std::min({ClampScale(FloorToStep(asked)), kLargestScale,
                      LargestScaleWithin(logicalWidth, logicalHeight, desktopWidth, desktopHeight)});
 }

@@ -51,7 +51,8 @@ Shown shown() {
     Shown now;
     now.config = configState.controllerConfig;
     now.selectedCount = comboSelection.selectedCount;
-    now.selectedIds.assign(comboSelection.selectedIds, comboSelection.selectedIds + comboSelection.selectedCount);
+    now.selectedIds.assign(comboSelection.selectedIds,
+                           comboSelection.selectedIds + comboSelection.selectedCount);
     now.activeCount = comboSelection.activeCount;
     now.activeBytes = comboSelection.activeBytes;
     now.picture = editors::takePictureSnapshot();

@@ -67,10 +67,21 @@ TEST_F(FontTest, MeasuresLinesAndHeight) {
         bool multiline;
         float width;
     } cases[] = {
-        {"", true, 0},         {"A", true, 6},         {"AB", true, 13},       {"A B", true, 16},
-        {"AB\nBBB", true, 21}, {"AB\nBBB", false, 13}, {"BBB\nA\n", true, 21}, {"Z~", true, 6}, // two '?'
+        {"", true, 0},
+        {"A", true, 6},
+        {"AB", true, 13},
+        {"A B", true, 16},
+        {"AB\nBBB", true, 21},
+        {"AB\nBBB", false, 13},
+        {"BBB\nA\n", true, 21},
+        {"Z~", true, 6}, // two '?'
         // UTF-8: the em dash has its glyph, another character is one '?', a stray byte is taken as it is.
-        {"A\xE2\x80\x94", true, 13}, {"\xE2\x82\xAC", true, 3}, {"\xC3\xA9", true, 3}, {"\xC3" "A", true, 9},
+        {"A\xE2\x80\x94", true, 13},
+        {"\xE2\x82\xAC", true, 3},
+        {"\xC3\xA9", true, 3},
+        {"\xC3"
+         "A",
+         true, 9},
         {"\xE2\x80", true, 6},
     };
     for (const auto& test : cases) {

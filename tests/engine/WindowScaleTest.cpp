@@ -23,11 +23,13 @@ TEST(WindowScale, FitsTheDisplayInHalfSteps) {
         double desktopFactor;
         double scale;
     } cases[] = {
-        {1366, 768, 1, 1},   {1920, 1080, 1, 1}, {2560, 1440, 1, 1.5}, {3840, 2160, 1, 2}, {5120, 2880, 1, 3},
-        {7680, 4320, 1, 4},  {1024, 600, 1, 1},  {800, 480, 1, 1}, // a small display still gets the whole picture
+        {1366, 768, 1, 1},       {1920, 1080, 1, 1},   {2560, 1440, 1, 1.5},
+        {3840, 2160, 1, 2},      {5120, 2880, 1, 3},   {7680, 4320, 1, 4},
+        {1024, 600, 1, 1},       {800, 480, 1, 1}, // a small display still gets the whole picture
         {3840, 2160, 2.5, 2.5}, // the desktop scales its windows more than size alone would
         {1920, 1080, 2, 1.5},   // but never beyond what the display holds
-        {3840, 2160, 0, 2},     {3840, 2160, 1.2, 2},  {1920, 1080, 1.25, 1}, {2560, 1440, 1.75, 1.5},
+        {3840, 2160, 0, 2},      {3840, 2160, 1.2, 2}, {1920, 1080, 1.25, 1},
+        {2560, 1440, 1.75, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
@@ -84,7 +86,8 @@ protected:
 TEST_F(RememberedScale, IsKeptInTheToolsConfigFolder) {
     EXPECT_EQ(engine::RememberedWindowScale(), std::nullopt);
     ASSERT_TRUE(engine::RememberWindowScale(1.5)); // the folders are made on the way
-    EXPECT_EQ(engine::ConfigFilePath("window-scale"), (folder / "orvix-customizer" / "window-scale").string());
+    EXPECT_EQ(engine::ConfigFilePath("window-scale"),
+              (folder / "orvix-customizer" / "window-scale").string());
     EXPECT_EQ(engine::RememberedWindowScale(), 1.5);
     ASSERT_TRUE(engine::RememberWindowScale(2));
     EXPECT_EQ(engine::RememberedWindowScale(), 2);
@@ -129,7 +132,7 @@ TEST(ScaledInput, APressInWindowPixelsLandsOnThePicturesPixel) {
         int physicalX, physicalY;
         int logicalX, logicalY;
     } cases[] = {
-        {1, 300, 150, 300, 150}, {1.5, 300, 150, 200, 100}, {1.5, 301, 151, 200, 100},
+        {1, 300, 150, 300, 150}, {1.5, 300, 150, 200, 100},  {1.5, 301, 151, 200, 100},
         {2, 300, 150, 150, 75},  {2, 2047, 1199, 1023, 599},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,8 @@ const char* FontPath(bool semibold) {
 
 std::string CharLine(const PackedGlyph& glyph) {
     std::string line = "Char=";
-    // The quote itself cannot be written quoted, nor a code beyond ASCII; the format takes their codes in hex.
+    // The quote itself cannot be written quoted, nor a code beyond ASCII; the format takes their codes in
+    // hex.
     if (glyph.code == '"' || glyph.code > kLastCode) {
         char hex[3];
         std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(glyph.code));

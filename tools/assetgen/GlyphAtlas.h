@@ -48,9 +48,9 @@ struct GlyphAtlas {
     int baselineRow = 0;             // row of the baseline inside every cell
 };
 
-// Renders codes 32 to 126 (and the extras) in the request's colour and packs them in rows with a one-pixel gap; the same
-// request in another colour gives the same places. Throws when the glyphs do not fit the cell height or the
-// picture, so a wrong size never ships silently.
+// Renders codes 32 to 126 (and the extras) in the request's colour and packs them in rows with a one-pixel
+// gap; the same request in another colour gives the same places. Throws when the glyphs do not fit the cell
+// height or the picture, so a wrong size never ships silently.
 GlyphAtlas BuildGlyphAtlas(const FontRequest& request);
 
 } // namespace assetgen
