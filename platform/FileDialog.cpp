@@ -56,14 +56,18 @@ FileDialogResult RunDialogProgram(DialogPurpose purpose, const FileDialogOptions
         core::LogLine("%s", kNoFileDialogMessage);
         return {FileDialogOutcome::NoDialog, {}};
     }
+    const char* name = program == DialogProgram::Zenity ? "zenity" : "kdialog";
     ProgramRun run = RunAndCapture(DialogArguments(*program, purpose, options, startFolder));
     if (run.startError != 0) {
-        core::LogLine("File dialog: %s cannot be started (%s)",
-                      program == DialogProgram::Zenity ? "zenity" : "kdialog", std::strerror(run.startError));
+        core::LogLine("File dialog: %s cannot be started (%s)", name, std::strerror(run.startError));
         return {FileDialogOutcome::NoDialog, {}};
     }
-    // Exit status 1 is the player's cancel; anything but 0 gives no choice.
+    // Exit status 1 is the player's cancel; anything but 0 gives no choice, and any other status is the
+    // program's own failure, which its words in the log explain.
     if (run.exitCode != 0) {
+        if (run.exitCode != 1) {
+            core::LogLine("File dialog: %s ended with status %d", name, run.exitCode.value_or(-1));
+        }
         return {};
     }
     std::string chosen = run.output;

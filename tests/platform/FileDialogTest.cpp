@@ -147,6 +147,12 @@ TEST_F(DialogEnvironment, TheProgramsChatterGoesToTheLog) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "zenity: Gtk-WARNING **: cannot open display"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "zenity: second line without a break"), lines.end());
+
+    programs.AddProgram("zenity", 255, "", true, "cannot open display");
+    EXPECT_EQ(platform::RunFileDialog(DialogPurpose::Open, kProfiles).outcome, FileDialogOutcome::Cancelled);
+    const std::vector<std::string> failed = core::CapturedLogLines();
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "zenity: cannot open display"), failed.end());
+    EXPECT_EQ(failed.back(), "File dialog: zenity ended with status 255");
 }
 
 } // namespace
