@@ -124,6 +124,17 @@ TEST_F(DialogEnvironment, OpensInTheUsersFoldersThenWhereThatKindWasLastChosen) 
     EXPECT_EQ(GivenFolder(), (Home() / "My \"Pictures\"/").string());
 }
 
+TEST_F(DialogEnvironment, AFolderThatCannotBeRememberedStillGivesTheChoice) {
+    // The state folder would have to be made inside a file.
+    std::ofstream(Home() / "a-file") << "x";
+    environment.Set("XDG_STATE_HOME", (Home() / "a-file").string());
+    programs.AddProgram("zenity", 0, "/home/p/a.profile\n");
+    EXPECT_EQ(platform::RunFileDialog(DialogPurpose::Open, kProfiles).path, "/home/p/a.profile");
+    EXPECT_EQ(core::CapturedLogLines().back(),
+              "File dialog: the folder cannot be remembered in " +
+                  (Home() / "a-file/orvix-customizer/dialog-folders").string());
+}
+
 TEST_F(DialogEnvironment, UserFoldersAsTheDesktopWritesThem) {
     const std::tuple<const char*, std::optional<std::string>> cases[] = {
         {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"", Home().string() + "/Papers"},
