@@ -13,6 +13,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ProgramRunner.h"
 #include "platform/X11Pointer.h"
+#include "platform/X11Window.h"
 
 namespace platform {
 namespace {
@@ -163,11 +164,11 @@ void SdlDesktop::MinimiseWindow() {
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToOpen(const FileDialogOptions& options) {
-    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Open, options));
+    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Open, options, X11WindowId(EngineWindow())));
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToSave(const FileDialogOptions& options) {
-    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Save, options));
+    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Save, options, X11WindowId(EngineWindow())));
 }
 
 } // namespace platform

@@ -39,6 +39,15 @@ TEST(FileDialog, FilterAndFolderBecomeEachProgramsSyntax) {
                    "Images (*.png *.jpg *.bmp)\nAll files (*.*)"}));
     EXPECT_EQ(platform::DialogArguments(DialogProgram::Kdialog, DialogPurpose::Save, kProfiles, "/p").back(),
               "Controller Profiles (*.profile)");
+    // Over the tool's window where it has one on X11.
+    EXPECT_EQ(
+        platform::DialogArguments(DialogProgram::Zenity, DialogPurpose::Open, kProfiles, "/p", 0x3a00007),
+        (Arguments{"zenity", "--file-selection", "--title=Orvix Customizer", "--filename=/p/", "--modal",
+                   "--attach=60817415", "--file-filter=Controller Profiles | *.profile"}));
+    EXPECT_EQ(
+        platform::DialogArguments(DialogProgram::Kdialog, DialogPurpose::Save, kProfiles, "/p", 0x3a00007),
+        (Arguments{"kdialog", "--title", "Orvix Customizer", "--attach", "60817415", "--getsavefilename",
+                   "/p/", "Controller Profiles (*.profile)"}));
     EXPECT_TRUE(platform::ParseFilter("").empty());
     EXPECT_EQ(platform::ParseFilter("Only a name||").size(), 0u);
 }
