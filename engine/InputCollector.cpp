@@ -62,18 +62,22 @@ void InputCollector::Handle(const SDL_Event& event) {
         input.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         break;
     case SDL_KEYDOWN:
-        // The first press of a frame is its key.
-        if (input.key == 0) {
+        // The first press of a frame is its key. A held key's repeats are not presses: a held Escape must
+        // not answer the question its first press asked.
+        if (input.key == 0 && event.key.repeat == 0) {
             if (event.key.keysym.sym == SDLK_ESCAPE) {
                 input.key = HGEK_ESCAPE;
+            } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                input.key = HGEK_ENTER;
             } else if (event.key.keysym.sym == SDLK_F9) {
                 input.key = HGEK_F9;
             }
         }
         break;
     case SDL_QUIT:
-        // Closing the window from the desktop asks the same question as Escape.
+        // A signal asks the process to end: the frame sees Escape, and the frame loop ends after it.
         input.key = HGEK_ESCAPE;
+        quitRequested = true;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
