@@ -26,7 +26,9 @@
 #include "engine/HgeFont.h"
 #include "online/ComboLibrary.h"
 #include "online/OnlineSettings.h"
+#include "platform/BoxPresenter.h"
 #include "platform/Desktop.h"
+#include "ui/MessageBox.h"
 #include "ui/SpriteAtlas.h"
 
 namespace app {
@@ -55,6 +57,8 @@ struct Resources {
     std::unique_ptr<hgeFont> smallFont;
     std::unique_ptr<hgeFont> largeFont;
     std::unique_ptr<SpriteAtlas> atlas;
+    // The tool's own message boxes, shown by the real desktop services while the artwork is loaded.
+    std::unique_ptr<MessageBoxPresenter> boxes;
     std::string supportAddress = settings::kDefaultSupportAddress;
     std::string downloadAddress = settings::kDefaultDownloadAddress;
     bool noticesRegistered = false;
@@ -257,6 +261,9 @@ bool StartApplication(const ApplicationOptions& options) {
         StopApplication();
         return false;
     }
+    resources.boxes = std::make_unique<MessageBoxPresenter>(engine, resources.atlas.get(),
+                                                            resources.smallFont.get(), resources.largeFont.get());
+    platform::SetBoxPresenter(resources.boxes.get());
 
     ResetStateMachine();
     ResetMainScreen();
@@ -298,6 +305,8 @@ void StopApplication() {
     editors::releasePicture();
     SetComboLookup(nullptr);
     comboLibrary.Free();
+    platform::SetBoxPresenter(nullptr);
+    resources.boxes.reset();
     resources.atlas->Release();
     resources.atlas.reset();
     editors::smallFont = nullptr;

@@ -98,6 +98,11 @@ void ScriptedDesktop::ShowError(const std::string& text) {
     Record(MessageKind::Error, text);
 }
 
+void ScriptedDesktop::ShowWarning(const std::string& text) {
+    std::lock_guard lock(mutex);
+    Record(MessageKind::Warning, text);
+}
+
 void ScriptedDesktop::ShowNotice(const std::string& text) {
     std::lock_guard lock(mutex);
     Record(MessageKind::Notice, text);

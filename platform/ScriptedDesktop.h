@@ -12,7 +12,7 @@
 
 namespace platform {
 
-enum class MessageKind { Question, Error, Notice, Plain };
+enum class MessageKind { Question, Error, Warning, Notice, Plain };
 
 struct RecordedMessage {
     MessageKind kind;
@@ -50,6 +50,7 @@ public:
 
     bool AskYesNo(const std::string& text) override;
     void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
     void ShowNotice(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
     int OpenAddress(const std::string& address) override;
