@@ -343,7 +343,9 @@ bool frameFunc() {
     if (shellState.newerVersionAvailable) {
         return app::OfferDownload();
     }
-    if (controllerStatus.firmwareOutOfDate) {
+    // During an upgrade the state machine first takes the screen out of the upgrade's pictures, so the
+    // question is asked over the main screen alone.
+    if (controllerStatus.firmwareOutOfDate && !IsUpgradeState(shellState.currentState)) {
         if (!app::Desktop().AskYesNo(app::kFirmwareQuestion)) {
             app::Desktop().ShowError(app::kMustUpgradeFirmware);
             return true;

@@ -14,7 +14,7 @@ bool EngineCore::System_RunModal(hgeModal& modal, hgeBackdrop backdrop) {
     if (inScene) {
         Gfx_EndScene(); // a box asked for while drawing: what was drawn so far is the screen
     }
-    const std::vector<DrawCall> backdropCalls = presentedCalls;
+    std::vector<DrawCall> backdropCalls = presentedCalls;
     // The modal's first frame differs from the screen, but show it even where it would not (a plain
     // backdrop with nothing drawn over it): the window must not keep a leftover of anything.
     ForcePresent();
@@ -29,6 +29,10 @@ bool EngineCore::System_RunModal(hgeModal& modal, hgeBackdrop backdrop) {
         }
         RenderModalFrame(modal, backdropCalls, backdrop);
     }
+    // The screen is still the tool's as far as the next modal goes: a second box in the same frame stands
+    // over the tool's screen, not over the first box. The tool's next scene is presented whatever it draws.
+    presentedCalls = std::move(backdropCalls);
+    ForcePresent();
     // The rest of the frame that asked sees where the pointer is now, but not the key the modal took.
     frameInput.key = 0;
     frameInput.wheel = 0;

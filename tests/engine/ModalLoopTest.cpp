@@ -107,6 +107,25 @@ TEST_F(ModalLoopTest, DrawsTheDimmedScreenAndItsOwnDrawingUntilItEnds) {
     EXPECT_EQ(loop.notices, std::vector<std::uintptr_t>{DBT_DEVICEARRIVAL});
 }
 
+// A second modal right after the first (the frame function shows two boxes in a row) stands over the
+// tool's screen, not over the first modal's last frame.
+TEST_F(ModalLoopTest, ASecondModalStandsOverTheToolsScreen) {
+    for (int modalRun = 0; modalRun < 2; ++modalRun) {
+        SquareModal modal([&] { Fill(modalRun == 0 ? 300 : 100, 100, 10, 10, 0xFFFFFFFF); });
+        std::uint32_t firstSquare = 0;
+        headless->SetModalDriver([&](int frame) {
+            if (frame == 1) {
+                firstSquare = headless->ReadPixel(305, 105);
+            }
+            hgeFrameInput input;
+            input.key = frame == 1 ? HGEK_ENTER : 0;
+            headless->SetFrameInput(input);
+        });
+        ASSERT_TRUE(engine->System_RunModal(modal, hgeBackdrop::Dimmed));
+        EXPECT_EQ(firstSquare, modalRun == 0 ? 0xFFFFFFFFu : 0xFF800000u) << "dimmed once, without the first square";
+    }
+}
+
 TEST_F(ModalLoopTest, APlainBackdropIsTheScreenUnchanged) {
     SquareModal modal = MakeModal();
     std::uint32_t backdrop = 0;
