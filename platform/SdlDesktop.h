@@ -20,6 +20,7 @@ class SdlDesktop final : public Desktop {
 public:
     bool AskYesNo(const std::string& text) override;
     void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
     void ShowNotice(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
 
