@@ -245,8 +245,8 @@ bool StartApplication(const ApplicationOptions& options) {
         StopApplication();
         return false;
     }
-    resources.boxes = std::make_unique<MessageBoxPresenter>(engine, resources.atlas.get(),
-                                                            resources.smallFont.get(), resources.largeFont.get());
+    resources.boxes = std::make_unique<MessageBoxPresenter>(
+        engine, resources.atlas.get(), resources.smallFont.get(), resources.largeFont.get());
     platform::SetBoxPresenter(resources.boxes.get());
 
     ResetStateMachine();

@@ -137,7 +137,8 @@ TEST(OwnMessageBoxes, FirmwareQuestionByMouseThenTheUpdatedNoticeByEnter) {
     EXPECT_EQ(behindTheBox & 0xFF, dimmed(before, 0));
     EXPECT_GE(presentedWhileUp, 1);
 
-    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+    ASSERT_TRUE(
+        shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
     shell.CompleteReset();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     shell.Frames(3);
@@ -189,8 +190,8 @@ TEST(OwnMessageBoxes, UnsavedChangesQuestionOverTheMainScreen) {
     shell.Frames(2);
     shell.Plug();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100));
-    shell.Drag(paletteCentre(editors::FEATURE_RAPID_FIRE).x, paletteCentre(editors::FEATURE_RAPID_FIRE).y, slotCentre(0).x,
-               slotCentre(0).y);
+    shell.Drag(paletteCentre(editors::FEATURE_RAPID_FIRE).x, paletteCentre(editors::FEATURE_RAPID_FIRE).y,
+               slotCentre(0).x, slotCentre(0).y);
     shell.Frames(2);
     ASSERT_TRUE(configState.updatesPending);
     int box = -1;
@@ -255,7 +256,8 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
     ASSERT_EQ(statesUnderBoxes.size(), 2u);
     EXPECT_EQ(statesUnderBoxes[1], STATE_CONTROLLER_TWEEN_IN);
 
-    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+    ASSERT_TRUE(
+        shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
     shell.CompleteReset();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     shell.Frames(3);
