@@ -274,3 +274,33 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
 }
 
 } // namespace
+
+namespace {
+
+// A failure with the controller still plugged in: the error picture after the worker's pause, and the same
+// way on, a replug, which asks again.
+TEST(FailedUpgrade, AReplugAsksAgainOverTheMainScreen) {
+    ShellSetup setup = outdatedControllerWithOwnBoxes();
+    setup.ownBoxes = false;
+    Shell shell(setup);
+    withFactoryConfiguration(shell);
+    shell.controller().FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure);
+    shell.desktop.QueueAnswer(true);
+    shell.Plug();
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }));
+    EXPECT_STREQ(workerReport.statusLine.load(), "Erasing flash failed");
+    shell.Unplug();
+    shell.Frame();
+    EXPECT_EQ(shellState.currentState, STATE_UPDATE_ERROR);
+    shell.Plug();
+    shell.Frame();
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_EQ(shell.desktop.Count(kFirmwareQuestion), 1);
+    // Declined this time: the tool ends as on any declined upgrade.
+    EXPECT_TRUE(shell.Frame());
+    EXPECT_EQ(shell.desktop.Texts(MessageKind::Question),
+              (std::vector<std::string>{kFirmwareQuestion, kFirmwareQuestion}));
+    EXPECT_EQ(shell.desktop.Texts(MessageKind::Error), (std::vector<std::string>{kMustUpgradeFirmware}));
+}
+
+} // namespace
