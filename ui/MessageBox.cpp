@@ -19,6 +19,7 @@ namespace {
 constexpr int kMinimumWidth = 440;
 constexpr int kMaximumWidth = 780;
 constexpr int kPadding = 26;
+constexpr int kTextRightMargin = 36; // a little more than the padding: the text's right edge is ragged
 constexpr int kCaptionTop = 13;
 constexpr int kRuleTop = 44;
 constexpr int kContentTop = 62;
@@ -95,7 +96,7 @@ UIMessageBox::UIMessageBox(platform::BoxKind kind, const std::string& text, hgeF
     const int textOffset = kPadding + (layout.iconSprite >= 0 ? kIconSize + kIconGap : 0);
     const int lineHeight = textFont != nullptr ? static_cast<int>(textFont->GetHeight()) : 0;
     if (textFont != nullptr) {
-        layout.lines = MessageBoxLines(text, *textFont, kMaximumWidth - textOffset - kPadding);
+        layout.lines = MessageBoxLines(text, *textFont, kMaximumWidth - textOffset - kTextRightMargin);
     }
     int textWidth = 0;
     for (const std::string& line : layout.lines) {
@@ -108,7 +109,7 @@ UIMessageBox::UIMessageBox(platform::BoxKind kind, const std::string& text, hgeF
     const int contentHeight = std::max(layout.iconSprite >= 0 ? kIconSize : 0, textHeight);
 
     BoxRectangle& frame = layout.frame;
-    frame.w = std::clamp(textOffset + textWidth + kPadding,
+    frame.w = std::clamp(textOffset + textWidth + kTextRightMargin,
                          std::max(kMinimumWidth, buttonsWidth + 2 * kPadding), kMaximumWidth);
     frame.h = kContentTop + contentHeight + kGapAboveButtons + kButtonHeight + kPadding;
     frame.x = (screenWidth - frame.w) / 2;
