@@ -17,6 +17,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ModalWait.h"
 #include "platform/ProgramRunner.h"
+#include "platform/X11Window.h"
 
 namespace platform {
 namespace {
@@ -83,10 +84,12 @@ bool ShowBox(BoxKind kind, const std::string& text) {
     return yes;
 }
 
-// The dialog runs on a helper thread; behind it the window stays drawn, dimmed, and takes no input.
+// The dialog runs on a helper thread; behind it the window stays drawn, dimmed, and takes no input. The
+// window it belongs to is looked up here, where SDL may be asked.
 FileDialogResult RunDialogWhileWindowDrawn(DialogPurpose purpose, const FileDialogOptions& options) {
+    const ParentWindow parent = X11WindowId(EngineWindow());
     FileDialogResult result;
-    RunWhileWindowDrawn([&] { result = RunFileDialog(purpose, options); }, hgeBackdrop::Dimmed);
+    RunWhileWindowDrawn([&] { result = RunFileDialog(purpose, options, parent); }, hgeBackdrop::Dimmed);
     return result;
 }
 
