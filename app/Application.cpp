@@ -10,6 +10,7 @@
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
+#include "app/WriteFailure.h"
 #include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
 #include "controller/ConfigImage.h"
@@ -343,7 +344,7 @@ bool frameFunc() {
     }
     if (shellState.quickWriteRequested) {
         if (!QuickWrite()) {
-            app::Desktop().ShowError(kWriteFailedMessage);
+            app::Desktop().ShowError(writeFailureMessage());
             return true;
         }
         finishQuickWrite();

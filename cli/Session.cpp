@@ -29,10 +29,6 @@ std::string FirstControllerPath(device::HidPort& port) {
 
 } // namespace
 
-std::string InUseMessage(const std::string& holder) {
-    return "The controller is in use by " + holder + "; only one program may use it at a time.";
-}
-
 std::vector<FoundController> FindControllers(device::HidPort& port) {
     std::vector<FoundController> found;
     for (const device::HidDeviceInfo& info : port.Enumerate()) {
@@ -54,7 +50,7 @@ std::string PermissionAdvice(const std::string& path) {
 std::unique_ptr<Session> Session::Claim(CtlContext& context, int& exitStatus) {
     platform::ControllerLock lock = platform::ControllerLock::Take(context.lockName, kProgramName);
     if (!lock.Held()) {
-        context.err << (lock.Problem().empty() ? InUseMessage(lock.HeldBy())
+        context.err << (lock.Problem().empty() ? platform::ControllerInUseMessage(lock.HeldBy())
                                                : "Cannot claim the controller: " + lock.Problem())
                     << '\n';
         exitStatus = kExitFailure;

@@ -12,9 +12,6 @@
 
 namespace cli {
 
-// What orvix-ctl prints when another program holds the controller.
-std::string InUseMessage(const std::string& holder);
-
 // The controllers the port presents, with whether this user may open each.
 struct FoundController {
     std::string path;

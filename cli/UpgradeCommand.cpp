@@ -40,10 +40,10 @@ bool Ask(CtlContext& context, const char* question) {
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
-// Step 1. True when the upgrade may go on; backed says whether there is something to restore.
+// Step 1. True when the upgrade may go on; backed says whether the settings were saved.
 bool SaveSettings(CtlContext& context, const Session& session, RestoreChoice restore, SettingsBackup& backup,
                   bool& backed) {
-    backed = ReadBackupFromController(context, session.FirmwareVersion(), backup) && BackupImageValid(backup);
+    backed = ReadBackupFromController(context, session.FirmwareVersion(), backup);
     if (backed) {
         const std::string path = SaveUpgradeBackup(backup);
         backed = !path.empty();
@@ -121,6 +121,11 @@ int UpgradeCommand(CtlContext& context, RestoreChoice restore) {
     }
     context.out << kUpdated << '\n';
     if (!backed) {
+        return kExitSuccess;
+    }
+    // A controller whose image was not valid had no settings of its own: the tool gave it the defaults.
+    if (!BackupImageValid(backup)) {
+        context.out << "The controller had no valid settings before the upgrade; it keeps the default settings\n";
         return kExitSuccess;
     }
     const bool restoring =

@@ -30,6 +30,10 @@ std::string ReadHolder(int descriptor) {
 
 } // namespace
 
+std::string ControllerInUseMessage(const std::string& heldBy) {
+    return "The controller is in use by " + heldBy + "; only one program may use it at a time.";
+}
+
 std::string ControllerLockPath(const std::string& name) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string file = name + ".lock";

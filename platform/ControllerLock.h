@@ -35,6 +35,9 @@ private:
     std::string problem_;
 };
 
+// What a refused program tells the player about the holder.
+std::string ControllerInUseMessage(const std::string& heldBy);
+
 // $XDG_RUNTIME_DIR/orvix-customizer/<name>.lock, or beside the log when there is no runtime folder.
 std::string ControllerLockPath(const std::string& name);
 
