@@ -8,6 +8,8 @@ packages=(
     libcurl4-openssl-dev libpugixml-dev libssl-dev
     libcairo2-dev libfreetype-dev fonts-open-sans
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # Tests only: parsing what orvix-ctl prints with --json.
+    nlohmann-json3-dev
     xvfb zenity xdg-utils desktop-file-utils appstream
     clang llvm libclang-rt-dev
 )
