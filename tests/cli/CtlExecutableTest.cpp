@@ -36,7 +36,9 @@ std::string ReadAll(const fs::path& path) {
 class CtlExecutableTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(std::getenv("XDG_STATE_HOME")) / "ctl-executable-test";
+        // Each test its own folder: the tests of a file run side by side.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::path(std::getenv("XDG_STATE_HOME")) / ("ctl-executable-test-" + test);
         fs::remove_all(folder);
         fs::create_directories(folder / "state");
         fs::create_directories(folder / "runtime");

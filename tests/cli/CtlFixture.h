@@ -41,7 +41,9 @@ class CtlTest : public testing::Test {
 protected:
     void SetUp() override {
         core::SetInstantPauses(true);
-        folder = std::filesystem::path(std::getenv("XDG_STATE_HOME")) / "cli-test";
+        // Each test its own folder: the tests of a file run side by side.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = std::filesystem::path(std::getenv("XDG_STATE_HOME")) / ("cli-test-" + test);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);

@@ -29,7 +29,9 @@ SettingsBackup SaneBackup() {
 class SettingsBackupTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(std::getenv("XDG_STATE_HOME")) / "settings-backup-test";
+        // Each test its own folder: the tests of a file run side by side.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::path(std::getenv("XDG_STATE_HOME")) / ("settings-backup-test-" + test);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -12,7 +12,9 @@ namespace {
 class ControllerLockTest : public testing::Test {
 protected:
     void SetUp() override {
-        runtime = std::filesystem::path(std::getenv("XDG_STATE_HOME")) / "lock-test-runtime";
+        // Each test its own folder: the tests of a file run side by side.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        runtime = std::filesystem::path(std::getenv("XDG_STATE_HOME")) / ("lock-test-runtime-" + test);
         std::filesystem::create_directories(runtime);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
