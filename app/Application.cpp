@@ -6,10 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "app/ConnectionHint.h"
+#include "app/KeyCommands.h"
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
+#include "app/WindowDrag.h"
 #include "app/WriteFailure.h"
 #include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
@@ -22,9 +25,11 @@
 #include "data/BuiltinAssets.h"
 #include "device/ControllerLink.h"
 #include "editors/CustomImageEditor.h"
+#include "editors/EditHistory.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "engine/HgeFont.h"
+#include "engine/WindowScale.h"
 #include "online/ComboLibrary.h"
 #include "online/OnlineSettings.h"
 #include "platform/Desktop.h"
@@ -36,7 +41,6 @@ namespace {
 
 constexpr const char* kProductTitle = " Orvix Controller Setup";
 constexpr const char* kMakerNotice = " - (c) 2012-2026 Orvix Gaming";
-constexpr int kDragStripHeight = 25;
 
 constexpr const char* kDownloadQuestion =
     "A newer version of this software is available online\n \nWould you like to download it now?\n \n";
@@ -49,6 +53,8 @@ constexpr const char* kMustUpgradeFirmware =
     "You must upgrade to the latest version of the firmware for your\ncontroller to be able to use this "
     "software\n \n";
 constexpr const char* kExitQuestion = "Controller updates not saved\nAre you sure you want to exit?";
+constexpr const char* kNoBrowserMessage =
+    "No web browser could be started.\nPlease open this address yourself:\n \n";
 
 struct Resources {
     HGE* engine = nullptr;
@@ -61,16 +67,6 @@ struct Resources {
     bool noticesRegistered = false;
 };
 Resources resources;
-
-// The window drag of the frame function.
-struct WindowDrag {
-    int previousButtons = 0;
-    // A drag begins only with a press in the strip; a press that began elsewhere never moves the window.
-    bool dragging = false;
-    platform::WindowRectangle startWindow;
-    platform::ScreenPoint startCursor;
-};
-WindowDrag windowDrag;
 
 platform::Desktop& Desktop() {
     return platform::CurrentDesktop();
@@ -99,12 +95,19 @@ void ForceWindowSize() {
     Desktop().MoveWindow(window);
 }
 
-// Opens the address in the browser; a failed open is logged with the name of its code.
+// Opens the address in the browser. A failed open is logged with the name of its code, and the player gets
+// the address to open by hand rather than a button that does nothing.
 void OpenAndLog(const std::string& address) {
     const int result = Desktop().OpenAddress(address);
+    if (result == platform::kOpenSucceeded) {
+        return;
+    }
     if (const char* name = platform::OpenErrorName(result)) {
         resources.engine->System_Log("Open %s - Error %s", address.c_str(), name);
+    } else {
+        resources.engine->System_Log("Open %s - Error %d", address.c_str(), result);
     }
+    Desktop().ShowError(kNoBrowserMessage + address);
 }
 
 bool OfferDownload() {
@@ -114,26 +117,6 @@ bool OfferDownload() {
         Desktop().ShowError(kMustUpgradeApp);
     }
     return true;
-}
-
-// Moves the window while a press that no widget took goes on in the top strip.
-void DragWindow(int stateResult) {
-    if (stateResult == 0 && shellState.mouseButtons != 0 && shellState.mouseY < kDragStripHeight) {
-        const platform::ScreenPoint cursor = Desktop().CursorPosition();
-        if (windowDrag.previousButtons == 0) {
-            windowDrag.startWindow = Desktop().GetWindowRectangle();
-            windowDrag.startCursor = cursor;
-            windowDrag.dragging = true;
-        } else if (windowDrag.dragging) {
-            Desktop().MoveWindow({windowDrag.startWindow.left + cursor.x - windowDrag.startCursor.x,
-                                  windowDrag.startWindow.top + cursor.y - windowDrag.startCursor.y,
-                                  kScreenWidth, kScreenHeight});
-        }
-    }
-    if (shellState.mouseButtons == 0) {
-        windowDrag.dragging = false;
-    }
-    windowDrag.previousButtons = shellState.mouseButtons;
 }
 
 void SampleMouse() {
@@ -201,12 +184,12 @@ std::string AboutBoxText() {
                   static_cast<unsigned>(controllerStatus.controllerFirmwareVersion >> 8),
                   static_cast<unsigned>(controllerStatus.controllerFirmwareVersion & 0xFF),
                   controllerStatus.signaturePresent ? 'U' : ' ', __DATE__);
-    return text;
+    return text + connectionHintDetails();
 }
 
 bool StartApplication(const ApplicationOptions& options) {
     resources = Resources{};
-    windowDrag = WindowDrag{};
+    ResetWindowDrag();
     resources.options = options;
     device::SetHidPort(options.hidPort);
     device::SetReportTrace(options.hidTrace);
@@ -235,6 +218,7 @@ bool StartApplication(const ApplicationOptions& options) {
         ReleaseEngine();
         return false;
     }
+    engine::SetWindowDragTest(windowDragAllowedAt);
 
     // Blocks start-up for at most the settings header's transfer time-out.
     if (options.settingsClient && FetchOnlineSettings(*options.settingsClient)) {
@@ -296,6 +280,8 @@ void StopApplication() {
     controllerStatus.controllerPresent = false;
     controllerStatus.controllerFirmwareVersion = 0;
     destroyScreenPanels();
+    // The steps' pictures go with the engine's textures.
+    editors::clearEditHistory();
     editors::releasePicture();
     SetComboLookup(nullptr);
     comboLibrary.Free();
@@ -349,7 +335,8 @@ bool frameFunc() {
         }
         finishQuickWrite();
     }
-    if (key == HGEK_ESCAPE) {
+    if (!runKeyCommand(key, engine->Input_GetKeyState(HGEK_CTRL), engine->Input_GetKeyState(HGEK_SHIFT)) &&
+        key == HGEK_ESCAPE) {
         return confirmExit();
     }
     app::SampleMouse();
@@ -357,7 +344,7 @@ bool frameFunc() {
     if (stateResult == -1) {
         return true;
     }
-    app::DragWindow(stateResult);
+    dragWindow(stateResult);
     return false;
 }
 
@@ -385,6 +372,8 @@ bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_
         controllerNoticed(header->dbcc_name);
     } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
         controllerRemoved();
+    } else if (wParam == DBT_DEVICEREMOVECOMPLETE) {
+        forgetRefusedController(header->dbcc_name);
     }
     return true;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "app/ConnectionHint.h"
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
@@ -29,6 +30,7 @@
 #include "core/Log.h"
 #include "core/StateReset.h"
 #include "data/SpriteIds.h"
+#include "editors/EditHistory.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "platform/Desktop.h"
@@ -220,6 +222,7 @@ void drawWaiting() {
     const auto [w, h] = CurrentSpriteSize(kWaitingSprite);
     DrawFrame(0, ((kScreenWidth - w) >> 1) - 30, ((kScreenHeight - h) >> 1) - 90, w + 60, h + 92, 255);
     DrawSprite(kWaitingSprite, (kScreenWidth - w) >> 1, ((kScreenHeight - h) >> 1) - 40, 255);
+    drawConnectionHint();
 }
 
 void drawBusy() {
@@ -393,6 +396,7 @@ void finishQuickWrite() {
 
 void controllerNoticed(const char* devicePath) {
     const AttachResult result = AttachController(devicePath, workerReport.firmwareWorkerRunning);
+    noteOpenOutcome(result.refusal, result.status != AttachStatus::NotOpened);
     if (result.status == AttachStatus::RadioStateRefused) {
         platform::CurrentDesktop().ShowError(kRadioStateFailedMessage);
     }
@@ -417,6 +421,8 @@ void controllerRemoved() {
 }
 
 void controllerArrived() {
+    // The edits of another controller, or of this one before it left, are no longer on the screen.
+    editors::clearEditHistory();
     if (IsUpgradeState(shellState.currentState)) {
         return;
     }
@@ -426,6 +432,7 @@ void controllerArrived() {
 }
 
 void controllerLeft() {
+    editors::clearEditHistory();
     const AppState state = shellState.currentState;
     if (state == STATE_FIRMWARE_UPDATE && !controllerStatus.autoUpgradeOnAttach) {
         controllerLeftDuringUpgrade = true;

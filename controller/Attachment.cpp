@@ -70,8 +70,8 @@ AttachResult AttachController(const char* devicePath, bool upgradeUnderWay) {
     ReleaseLink();
     AttachResult result;
     auto link = device::CreateLink();
-    const bool opened =
-        devicePath != nullptr ? device::OpenControllerPath(*link, devicePath) : device::OpenController(*link);
+    const bool opened = devicePath != nullptr ? device::OpenControllerPath(*link, devicePath, &result.refusal)
+                                              : device::OpenController(*link, &result.refusal);
     if (!opened) {
         device::CloseLink(*link);
         return result;

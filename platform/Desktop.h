@@ -16,6 +16,8 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
+// The window's top-left corner on the screen, and its size in the picture's pixels whatever the window scale
+// (the screen shows each at the scale's size).
 struct WindowRectangle {
     int left = 0;
     int top = 0;
@@ -24,10 +26,14 @@ struct WindowRectangle {
     bool operator==(const WindowRectangle&) const = default;
 };
 
+// What a dialog is for: each kind opens in the folder last used for it.
+enum class FileKind { Profile, Picture };
+
 struct FileDialogOptions {
     std::string filter;           // "Description|*.a;*.b||" pairs, as the callers write them
     std::string defaultExtension; // ".profile", or empty
     bool mustExist = false;
+    FileKind kind = FileKind::Profile;
 };
 
 // Result codes of opening an address; 0 is success. The non-zero codes are the ones the tool names in its
@@ -53,7 +59,8 @@ public:
     virtual void MoveWindow(const WindowRectangle& rectangle) = 0;
     virtual void MinimiseWindow() = 0;
 
-    // The chosen path, or nothing when the player cancelled (or no dialog could be shown).
+    // The chosen path, or nothing when the player cancelled or no dialog could be shown (the player has
+    // then been told why).
     virtual std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) = 0;
 };
