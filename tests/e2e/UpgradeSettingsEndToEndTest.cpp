@@ -125,6 +125,24 @@ TEST_F(UpgradeSettingsEndToEnd, NoKeepsTheDefaults) {
     EXPECT_EQ(SlotFeatureCode(0), defaultConfig[SlotTableOffset(0) + 1]);
 }
 
+TEST(UpgradeSettingsScreen, TheProgressScreenSaysTheSettingsAreBeingSaved) {
+    ShellSetup setup;
+    setup.controller.firmwareVersion = kOldFirmware;
+    setup.controller.oldFirmwareVersion = kOldFirmware;
+    // At the pace of a real connection the settings take some three seconds to read.
+    setup.controller.timingModel = true;
+    Shell shell(setup);
+    shell.desktop.QueueAnswer(true);
+    ASSERT_TRUE(shell.FramesUntil([] { return workerReport.progressPercent >= 19; }, 100000));
+    EXPECT_EQ(shellState.currentState, STATE_FIRMWARE_INITIALISE);
+    EXPECT_STREQ(workerReport.titleLine.load(), "Saving your settings before the upgrade");
+    shell.Frame();
+    shell.SavePicture("e2e-saving-settings");
+    // The bar: 4 pixels a percent from x 312 at y 327.
+    EXPECT_EQ(shell.Pixel(313, 330), 0xFF00BE00u);
+    shell.Unplug();
+}
+
 TEST_F(UpgradeSettingsEndToEnd, UnsavedSettingsAreAskedAboutBeforeAnythingIsErased) {
     // Attachment reads 610 reports; the backup's reads come after them.
     shell->controller().FailNextRequest(device::kCodeReadFlash, sim::Fault::NoReply, 700);
