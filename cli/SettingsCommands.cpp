@@ -29,15 +29,6 @@ bool RefuseOutOfDate(CtlContext& context, const Session& session) {
     return true;
 }
 
-bool HoldsCustomImage(const ConfigImage& image) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (SlotFeatureCode(image, slot) == FeatureCode(FEATURE_CUSTOM_IMAGE)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string RangeText(const FlashRange& range) {
     char text[64];
     std::snprintf(text, sizeof text, "0x%05X-0x%05X", static_cast<unsigned>(range.first),
@@ -163,7 +154,7 @@ int VerifyCommand(CtlContext& context, const std::optional<std::string>& path) {
     case ReadBackResult::Matches:
         context.out << "The controller holds what the tool writes for "
                     << (path ? *path : std::string("its settings")) << '\n';
-        if (!path && HoldsCustomImage(image)) {
+        if (!path && AnySlotHolds(image, FEATURE_CUSTOM_IMAGE)) {
             context.out << "Its custom picture was not compared: only a backup holds a copy to compare with\n";
         }
         return kExitSuccess;

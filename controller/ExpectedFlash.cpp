@@ -7,19 +7,6 @@
 #include "controller/FullUpdate.h"
 #include "controller/ScreenPictures.h"
 
-namespace {
-
-bool AnySlotHolds(const ConfigImage& image, FeatureId feature) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (SlotFeatureCode(image, slot) == FeatureCode(feature)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 FlashAreas ExpectedFlash(const ConfigImage& sealedImage, const ComboSelection& selection,
                          const std::array<std::uint8_t, kCustomPictureBytes>* customPicture) {
     FlashAreas areas{ConfigBlockArea(sealedImage)};

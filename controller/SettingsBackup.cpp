@@ -46,15 +46,6 @@ std::int64_t ReadLe64(const std::uint8_t* buffer, std::size_t offset) {
                                      (static_cast<std::uint64_t>(core::ReadLe32(buffer, offset + 4)) << 32));
 }
 
-bool AnySlotHolds(const ConfigImage& image, FeatureId feature) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (SlotFeatureCode(image, slot) == FeatureCode(feature)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string TimeStamp(std::int64_t seconds) {
     const auto time = static_cast<std::time_t>(seconds);
     std::tm local{};
