@@ -68,20 +68,28 @@ bool ReadSettingsBackup(device::ControllerLink& link, int firmwareVersion, Setti
     backup.savedAt =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
+    // The three areas page by page, so the share read can be shown as it grows.
+    struct Area {
+        std::uint32_t offset;
+        std::uint8_t* destination;
+        std::uint32_t length;
+    };
+    const Area areas[] = {{kConfigFlashOffset, backup.image.data(), kConfigSize},
+                          {kComboFlashOffset, backup.comboBlock.data(), kComboBlockSize},
+                          {kCustomPictureFlashOffset, backup.customPicture.data(), kCustomPictureBytes}};
+    constexpr std::uint32_t kTotal = kConfigSize + kComboBlockSize + kCustomPictureBytes;
+    std::uint32_t done = 0;
     show(0);
-    // Shares in the order read, by size: the image, the combo block, the picture.
-    if (!device::ReadFlash(link, kConfigFlashOffset, backup.image.data(), kConfigSize)) {
-        return false;
+    for (const Area& area : areas) {
+        for (std::uint32_t at = 0; at < area.length; at += device::kFlashPageSize) {
+            const std::uint32_t length = std::min(device::kFlashPageSize, area.length - at);
+            if (!device::ReadFlash(link, area.offset + at, area.destination + at, length)) {
+                return false;
+            }
+            done += length;
+            show(static_cast<int>(static_cast<std::uint64_t>(done) * 100 / kTotal));
+        }
     }
-    show(3);
-    if (!device::ReadFlash(link, kComboFlashOffset, backup.comboBlock.data(), kComboBlockSize)) {
-        return false;
-    }
-    show(19);
-    if (!device::ReadFlash(link, kCustomPictureFlashOffset, backup.customPicture.data(), kCustomPictureBytes)) {
-        return false;
-    }
-    show(100);
     return true;
 }
 
