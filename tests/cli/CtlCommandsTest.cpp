@@ -247,6 +247,15 @@ TEST_F(CtlUpgradeTest, RestoreBringsTheSettingsBackOnTheNewFirmware) {
     EXPECT_EQ(Run({"verify"}), cli::kExitSuccess) << err.str();
 }
 
+TEST_F(CtlUpgradeTest, ASignedControllerIsResetFirstAndUpgradedWhenItComesBack) {
+    std::uint8_t header[16] = {'K', 'O', 'R', 'V', 'A', '_', 'D', 'F', 'U'};
+    controller->LoadFlash(0x20000, header, sizeof header);
+    ASSERT_EQ(Run({"upgrade", "--restore"}), cli::kExitSuccess) << err.str();
+    EXPECT_EQ(controller->ResetCount(), 2) << "the signature's reset, then the new firmware's";
+    EXPECT_EQ(controller->FirmwareVersion(), 0x0233);
+    EXPECT_EQ(FlashImage(), ForFirmware(settings.image, 0x0233));
+}
+
 TEST_F(CtlUpgradeTest, NoRestoreKeepsTheDefaultsAndAnAnswerCanSayTheSame) {
     ASSERT_EQ(Run({"upgrade", "--no-restore"}), cli::kExitSuccess) << err.str();
     EXPECT_EQ(FlashImage(), Bytes(SealedDefaults(0x0233)));
