@@ -9,6 +9,7 @@
 #include "ShellHarness.h"
 #include "ShellSteps.h"
 #include "app/StateMachine.h"
+#include "app/UpgradeSettings.h"
 #include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
@@ -142,7 +143,8 @@ TEST(OwnMessageBoxes, FirmwareQuestionByMouseThenTheUpdatedNoticeByEnter) {
     shell.CompleteReset();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     shell.Frames(3);
-    EXPECT_EQ(box, 2) << "the question, the replaced configuration, the upgrade's notice";
+    EXPECT_EQ(box, 3) << "the question, the replaced configuration, the upgrade's notice, the restore offer";
+    EXPECT_EQ(shell.desktop.Count(kRestoreSettingsQuestion), 1);
     EXPECT_EQ(shell.desktop.Count(kUpdatedMessage), 1);
     EXPECT_EQ(controllerStatus.controllerFirmwareVersion, 0x0233);
     shell.SavePicture("own-box-main-screen-after-upgrade");
@@ -231,8 +233,10 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
         }
         if (statesUnderBoxes.size() <= 2) {
             clickDuring(shell, frame, 2, yes);
-        } else {
+        } else if (statesUnderBoxes.size() <= 4) {
             shell.Key(frame == 1 ? HGEK_ENTER : 0);
+        } else {
+            shell.Key(frame == 1 ? HGEK_ESCAPE : 0); // the restore offer declined: the defaults stay
         }
     });
     // The hundredth body write takes the controller off the bus.
@@ -270,7 +274,8 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
               (std::vector<platform::RecordedMessage>{{MessageKind::Question, kFirmwareQuestion, true},
                                                       {MessageKind::Question, kFirmwareQuestion, true},
                                                       {MessageKind::Error, kConfigResetMessage, false},
-                                                      {MessageKind::Notice, kUpdatedMessage, false}}));
+                                                      {MessageKind::Notice, kUpdatedMessage, false},
+                                                      {MessageKind::Question, kRestoreSettingsQuestion, false}}));
 }
 
 } // namespace
