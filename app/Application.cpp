@@ -13,6 +13,7 @@
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
 #include "app/WindowDrag.h"
+#include "app/WriteFailure.h"
 #include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
 #include "controller/ConfigImage.h"
@@ -245,8 +246,8 @@ bool StartApplication(const ApplicationOptions& options) {
         StopApplication();
         return false;
     }
-    resources.boxes = std::make_unique<MessageBoxPresenter>(engine, resources.atlas.get(),
-                                                            resources.smallFont.get(), resources.largeFont.get());
+    resources.boxes = std::make_unique<MessageBoxPresenter>(
+        engine, resources.atlas.get(), resources.smallFont.get(), resources.largeFont.get());
     platform::SetBoxPresenter(resources.boxes.get());
 
     ResetStateMachine();
@@ -340,7 +341,7 @@ bool frameFunc() {
     }
     if (shellState.quickWriteRequested) {
         if (!QuickWrite()) {
-            app::Desktop().ShowError(kWriteFailedMessage);
+            app::Desktop().ShowError(writeFailureMessage());
             return true;
         }
         finishQuickWrite();

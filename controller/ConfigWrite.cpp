@@ -12,12 +12,19 @@ bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedIma
                               device::Progress::Silent);
 }
 
+FlashArea ConfigBlockArea(const ConfigImage& sealedImage) {
+    FlashArea area = WrittenArea(kConfigFlashOffset, sealedImage.data(), kConfigSize, device::kFlashPageSize);
+    area.readInFull = true;
+    return area;
+}
+
 bool QuickWrite() {
     const auto link = CurrentLink();
     bool written = false;
     if (link) {
         SealConfig(configState.controllerConfig);
-        written = WriteConfigBlock(*link, configState.controllerConfig);
+        written = WriteConfigBlock(*link, configState.controllerConfig) &&
+                  VerifyFlash(*link, {ConfigBlockArea(configState.controllerConfig)}).Matches();
     }
     if (written) {
         int ignoredVersion = 0;
