@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
@@ -14,6 +17,7 @@
 #include "controller/ComboBlock.h"
 #include "controller/ConfigImage.h"
 #include "controller/ConfigWrite.h"
+#include "controller/FirmwareUpgrade.h"
 #include "controller/ScreenPictures.h"
 #include "controller/WorkerThread.h"
 #include "core/Settings.h"
@@ -58,6 +62,8 @@ struct Resources {
     std::string supportAddress = settings::kDefaultSupportAddress;
     std::string downloadAddress = settings::kDefaultDownloadAddress;
     bool noticesRegistered = false;
+    // Device notices that came while the controller was busy, handled in order once it is not.
+    std::deque<std::pair<std::uintptr_t, std::string>> heldNotices;
 };
 Resources resources;
 
@@ -153,6 +159,23 @@ void SampleMouse() {
         shellState.mouseButtons |= kRightMouseButton;
     }
     shellState.mouseWheel = engine->Input_GetMouseWheel();
+}
+
+void handleNotice(std::uintptr_t notice, const char* devicePath) {
+    if (notice == DBT_DEVICEARRIVAL && !controllerStatus.controllerPresent) {
+        // Device paths here are case-sensitive file names, so the path is passed on exactly as named.
+        controllerNoticed(devicePath);
+    } else if (notice == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
+        controllerRemoved();
+    }
+}
+
+void deliverHeldNotices() {
+    while (!resources.heldNotices.empty() && !controllerBusy()) {
+        const auto [notice, devicePath] = std::move(resources.heldNotices.front());
+        resources.heldNotices.pop_front();
+        handleNotice(notice, devicePath.c_str());
+    }
 }
 
 } // namespace
@@ -289,8 +312,10 @@ void StopApplication() {
         resources.options.unregisterDeviceNotices();
     }
     resources.noticesRegistered = false;
-    // A worker still writing must finish with the link before the link goes.
+    // A worker still writing must finish with the link before the link goes; a link an attachment opened
+    // meanwhile is reset and closed like any other.
     JoinWorker();
+    FinishAttachment();
     ShutdownControllerLink();
     controllerStatus.controllerPresent = false;
     controllerStatus.controllerFirmwareVersion = 0;
@@ -328,8 +353,14 @@ bool frameFunc() {
     if (resources.options.frameHook) {
         resources.options.frameHook(engine, key);
     }
+    collectControllerOutcomes();
+    app::deliverHeldNotices();
     if (shellState.fatalErrorExit) {
         return true;
+    }
+    if (AttachmentPending() || SignatureClearPending()) {
+        stepWhileBusy();
+        return false;
     }
     if (shellState.newerVersionAvailable) {
         return app::OfferDownload();
@@ -342,7 +373,15 @@ bool frameFunc() {
         beginFirmwareUpgrade();
     }
     if (shellState.quickWriteRequested) {
-        if (!QuickWrite()) {
+        if (!QuickWritePending()) {
+            StartQuickWrite();
+        }
+        const std::optional<bool> written = TakeQuickWrite();
+        if (!written) {
+            stepWhileBusy();
+            return false;
+        }
+        if (!*written) {
             app::Desktop().ShowError(kWriteFailedMessage);
             return true;
         }
@@ -379,11 +418,10 @@ bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_
     if (header->dbcc_devicetype != DBT_DEVTYP_DEVICEINTERFACE) {
         return true;
     }
-    if (wParam == DBT_DEVICEARRIVAL && !controllerStatus.controllerPresent) {
-        // Device paths here are case-sensitive file names, so the path is passed on exactly as named.
-        controllerNoticed(header->dbcc_name);
-    } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
-        controllerRemoved();
+    if (controllerBusy() || !resources.heldNotices.empty()) {
+        resources.heldNotices.emplace_back(wParam, header->dbcc_name);
+    } else {
+        app::handleNotice(wParam, header->dbcc_name);
     }
     return true;
 }

@@ -15,12 +15,14 @@
 #include "app/StateMachine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
+#include "controller/ConfigWrite.h"
 #include "controller/FirmwareUpgrade.h"
 #include "controller/FullUpdate.h"
 #include "controller/WorkerThread.h"
@@ -141,12 +143,7 @@ void stepFirmwareInitialise() {
     shellState.currentState = STATE_FIRMWARE_UPDATE;
     if (controllerStatus.signaturePresent) {
         controllerStatus.autoUpgradeOnAttach = true;
-        if (ClearSignatureAndReset(workerReport)) {
-            workerReport.statusLine = "";
-            workerReport.titleLine = kResettingTitle;
-        } else {
-            shellState.currentState = STATE_UPDATE_ERROR;
-        }
+        StartSignatureClear(workerReport);
     } else {
         StartFirmwareUpgrade(workerReport);
     }
@@ -371,7 +368,12 @@ void finishQuickWrite() {
 }
 
 void controllerNoticed(const char* devicePath) {
-    const AttachResult result = AttachController(devicePath, workerReport.firmwareWorkerRunning);
+    StartAttachment(devicePath, workerReport.firmwareWorkerRunning);
+}
+
+namespace {
+
+void actOnAttachment(const AttachResult& result) {
     if (result.status == AttachStatus::RadioStateRefused) {
         platform::CurrentDesktop().ShowError(kRadioStateFailedMessage);
     }
@@ -387,6 +389,39 @@ void controllerNoticed(const char* devicePath) {
     if (result.startUpgrade) {
         StartFirmwareUpgrade(workerReport);
         shellState.currentState = STATE_FIRMWARE_UPDATE;
+    }
+}
+
+void actOnSignatureClear(bool cleared) {
+    if (cleared) {
+        workerReport.statusLine = "";
+        workerReport.titleLine = kResettingTitle;
+    } else {
+        shellState.currentState = STATE_UPDATE_ERROR;
+    }
+}
+
+} // namespace
+
+bool controllerBusy() {
+    return AttachmentPending() || SignatureClearPending() || QuickWritePending();
+}
+
+void collectControllerOutcomes() {
+    if (const std::optional<AttachResult> result = TakeAttachment()) {
+        actOnAttachment(*result);
+    }
+    if (const std::optional<bool> cleared = TakeSignatureClear()) {
+        actOnSignatureClear(*cleared);
+    }
+}
+
+void stepWhileBusy() {
+    const AppState state = shellState.currentState;
+    if (state == STATE_CONTROLLER_TWEEN_IN) {
+        stepFade(STATE_WORKING);
+    } else if (state == STATE_CONTROLLER_TWEEN_OUT) {
+        stepFade(STATE_WAITING);
     }
 }
 

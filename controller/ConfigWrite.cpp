@@ -3,7 +3,9 @@
 
 #include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
+#include "controller/WorkerThread.h"
 #include "core/Clock.h"
+#include "core/StateReset.h"
 #include "device/Commands.h"
 
 bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedImage) {
@@ -12,21 +14,47 @@ bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedIma
                               device::Progress::Silent);
 }
 
-bool QuickWrite() {
-    const auto link = CurrentLink();
-    bool written = false;
-    if (link) {
-        SealConfig(configState.controllerConfig);
-        written = WriteConfigBlock(*link, configState.controllerConfig);
-    }
+namespace {
+
+WorkerResult<bool> pendingQuickWrite(WorkerQueue::AfterEarlierBodies);
+
+// The change flags go whether the write succeeded or not.
+std::optional<bool> ClearFlagsOnceWritten(std::optional<bool> written) {
     if (written) {
+        configState.featureDataChanged = false;
+        for (auto& changed : configState.slotDataChanged) {
+            changed = false;
+        }
+    }
+    return written;
+}
+
+const core::StateReset resetQuickWrite(core::ResetStage::State, [] { pendingQuickWrite.Drop(); });
+
+} // namespace
+
+void StartQuickWrite() {
+    SealConfig(configState.controllerConfig);
+    pendingQuickWrite.Start([link = LinkForWorker(), image = configState.controllerConfig] {
+        if (!link || !WriteConfigBlock(*link, image)) {
+            return false;
+        }
         int ignoredVersion = 0;
         device::GetFirmwareVersion(*link, ignoredVersion);
         core::PauseFor(kDataTakeInPauseMilliseconds);
-    }
-    configState.featureDataChanged = false;
-    for (auto& changed : configState.slotDataChanged) {
-        changed = false;
-    }
-    return written;
+        return true;
+    });
+}
+
+bool QuickWritePending() {
+    return pendingQuickWrite.Pending();
+}
+
+std::optional<bool> TakeQuickWrite() {
+    return ClearFlagsOnceWritten(pendingQuickWrite.Take());
+}
+
+bool QuickWrite() {
+    StartQuickWrite();
+    return ClearFlagsOnceWritten(pendingQuickWrite.Finish()).value_or(false);
 }

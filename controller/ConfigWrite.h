@@ -1,6 +1,8 @@
 // Writing the configuration image alone into the controller's flash.
 #pragma once
 
+#include <optional>
+
 #include "controller/ConfigImage.h"
 #include "device/ControllerLink.h"
 
@@ -10,6 +12,13 @@ inline constexpr int kDataTakeInPauseMilliseconds = 500;
 // Erases the image's flash page and writes the sealed image.
 bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedImage);
 
-// On the user-interface thread: seals configState.controllerConfig and writes it on the current link, then
-// clears the change flags; false when there is no link or a transfer failed.
+// On the user-interface thread: seals configState.controllerConfig and starts writing a copy of it on the
+// worker, on the current link.
+void StartQuickWrite();
+// A quick write was started and its result not taken yet.
+bool QuickWritePending();
+// Once the worker has finished: whether the image was written (false when there was no link or a transfer
+// failed), the change flags cleared either way. nullopt while it runs, and when none is pending.
+std::optional<bool> TakeQuickWrite();
+// Starts a quick write and waits for its result.
 bool QuickWrite();
