@@ -62,7 +62,8 @@ struct Resources {
     std::string supportAddress = settings::kDefaultSupportAddress;
     std::string downloadAddress = settings::kDefaultDownloadAddress;
     bool noticesRegistered = false;
-    // Device notices that came while the controller was busy, handled in order once it is not.
+    // Device notices not handled yet: each waits for the frame function, and for the controller not to be
+    // busy, as a notice waits for an operation on this thread to end.
     std::deque<std::pair<std::uintptr_t, std::string>> heldNotices;
 };
 Resources resources;
@@ -418,11 +419,8 @@ bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_
     if (header->dbcc_devicetype != DBT_DEVTYP_DEVICEINTERFACE) {
         return true;
     }
-    if (controllerBusy() || !resources.heldNotices.empty()) {
-        resources.heldNotices.emplace_back(wParam, header->dbcc_name);
-    } else {
-        app::handleNotice(wParam, header->dbcc_name);
-    }
+    // Handled by the frame function that follows, once no operation on the controller is running.
+    resources.heldNotices.emplace_back(wParam, header->dbcc_name);
     return true;
 }
 
