@@ -52,6 +52,8 @@ constexpr const char* kMustUpgradeFirmware =
     "You must upgrade to the latest version of the firmware for your\ncontroller to be able to use this "
     "software\n \n";
 constexpr const char* kExitQuestion = "Controller updates not saved\nAre you sure you want to exit?";
+constexpr const char* kNoBrowserMessage =
+    "No web browser could be started.\nPlease open this address yourself:\n \n";
 
 struct Resources {
     HGE* engine = nullptr;
@@ -105,12 +107,19 @@ void ForceWindowSize() {
     Desktop().MoveWindow(window);
 }
 
-// Opens the address in the browser; a failed open is logged with the name of its code.
+// Opens the address in the browser. A failed open is logged with the name of its code, and the player gets
+// the address to open by hand rather than a button that does nothing.
 void OpenAndLog(const std::string& address) {
     const int result = Desktop().OpenAddress(address);
+    if (result == platform::kOpenSucceeded) {
+        return;
+    }
     if (const char* name = platform::OpenErrorName(result)) {
         resources.engine->System_Log("Open %s - Error %s", address.c_str(), name);
+    } else {
+        resources.engine->System_Log("Open %s - Error %d", address.c_str(), result);
     }
+    Desktop().ShowError(kNoBrowserMessage + address);
 }
 
 bool OfferDownload() {

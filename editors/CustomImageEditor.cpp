@@ -162,6 +162,7 @@ void onLoadImage(UIBase*, int, int) {
     platform::FileDialogOptions options;
     options.filter = kCustomImageFilter;
     options.mustExist = true;
+    options.kind = platform::FileKind::Picture;
     const std::optional<std::string> path = desktop.ChooseFileToOpen(options);
     if (!path) {
         return;

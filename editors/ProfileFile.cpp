@@ -26,7 +26,7 @@ constexpr char kFiller[2] = {'E', 'E'};
 
 // A new file may be saved, so only the open dialog requires the file to exist.
 platform::FileDialogOptions dialogOptions(bool mustExist) {
-    return {kProfileFilter, kProfileExtension, mustExist};
+    return {kProfileFilter, kProfileExtension, mustExist, platform::FileKind::Profile};
 }
 
 void reportError(const char* text) {

@@ -24,10 +24,14 @@ struct WindowRectangle {
     bool operator==(const WindowRectangle&) const = default;
 };
 
+// What a dialog is for: each kind opens in the folder last used for it.
+enum class FileKind { Profile, Picture };
+
 struct FileDialogOptions {
     std::string filter;           // "Description|*.a;*.b||" pairs, as the callers write them
     std::string defaultExtension; // ".profile", or empty
     bool mustExist = false;
+    FileKind kind = FileKind::Profile;
 };
 
 // Result codes of opening an address; 0 is success. The non-zero codes are the ones the tool names in its
@@ -53,7 +57,8 @@ public:
     virtual void MoveWindow(const WindowRectangle& rectangle) = 0;
     virtual void MinimiseWindow() = 0;
 
-    // The chosen path, or nothing when the player cancelled (or no dialog could be shown).
+    // The chosen path, or nothing when the player cancelled or no dialog could be shown (the player has
+    // then been told why).
     virtual std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) = 0;
 };

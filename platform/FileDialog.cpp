@@ -1,12 +1,17 @@
-// File dialogs as child programs: the filter in each program's own syntax, the chosen path read from a pipe.
+// File dialogs: the portal first, then the dialog programs with the filter in each one's own syntax and the
+// chosen path read from a pipe.
 #include "platform/FileDialog.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
+#include "core/Log.h"
+#include "platform/DialogFolders.h"
+#include "platform/PortalFileChooser.h"
 #include "platform/ProgramRunner.h"
 
 namespace platform {
@@ -43,6 +48,31 @@ bool OnPath(const std::string& name) {
     return false;
 }
 
+// zenity or kdialog; nothing chosen unless the program ends with 0 and prints a name.
+FileDialogResult RunDialogProgram(DialogPurpose purpose, const FileDialogOptions& options,
+                                  const std::filesystem::path& startFolder) {
+    std::optional<DialogProgram> program = FindDialogProgram();
+    if (!program) {
+        core::LogLine("%s", kNoFileDialogMessage);
+        return {FileDialogOutcome::NoDialog, {}};
+    }
+    ProgramRun run = RunAndCapture(DialogArguments(*program, purpose, options, startFolder));
+    if (run.startError != 0) {
+        core::LogLine("File dialog: %s cannot be started (%s)",
+                      program == DialogProgram::Zenity ? "zenity" : "kdialog", std::strerror(run.startError));
+        return {FileDialogOutcome::NoDialog, {}};
+    }
+    // Exit status 1 is the player's cancel; anything but 0 gives no choice.
+    if (run.exitCode != 0) {
+        return {};
+    }
+    std::string chosen = run.output;
+    while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) {
+        chosen.pop_back();
+    }
+    return ChosenFile(purpose, options, chosen);
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::vector<std::string>>> ParseFilter(const std::string& filter) {
@@ -68,12 +98,16 @@ std::optional<DialogProgram> FindDialogProgram() {
 }
 
 std::vector<std::string> DialogArguments(DialogProgram program, DialogPurpose purpose,
-                                         const FileDialogOptions& options) {
+                                         const FileDialogOptions& options,
+                                         const std::filesystem::path& startFolder) {
     auto filters = ParseFilter(options.filter);
+    // A trailing separator makes both programs open inside the folder rather than select it.
+    const std::string folder = (startFolder / "").string();
     std::vector<std::string> arguments;
     if (program == DialogProgram::Zenity) {
         // zenity: one --file-filter per entry, "Name | *.a *.b".
-        arguments = {"zenity", "--file-selection", std::string("--title=") + kMessageCaption};
+        arguments = {"zenity", "--file-selection", std::string("--title=") + kMessageCaption,
+                     "--filename=" + folder};
         if (purpose == DialogPurpose::Save) {
             arguments.insert(arguments.end(), {"--save", "--confirm-overwrite"});
         }
@@ -82,9 +116,9 @@ std::vector<std::string> DialogArguments(DialogProgram program, DialogPurpose pu
         }
         return arguments;
     }
-    // kdialog: a start folder, then the filters one a line as "Name (*.a *.b)".
+    // kdialog: the start folder, then the filters one a line as "Name (*.a *.b)".
     arguments = {"kdialog", "--title", kMessageCaption,
-                 purpose == DialogPurpose::Save ? "--getsavefilename" : "--getopenfilename", "."};
+                 purpose == DialogPurpose::Save ? "--getsavefilename" : "--getopenfilename", folder};
     std::vector<std::string> lines;
     for (const auto& [description, patterns] : filters) {
         lines.push_back(description + " (" + Join(patterns, " ") + ")");
@@ -102,35 +136,50 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
     return path + (extension.front() == '.' ? "" : ".") + extension;
 }
 
-std::optional<std::string> RunFileDialog(Desktop& desktop, DialogPurpose purpose,
-                                         const FileDialogOptions& options) {
-    std::optional<DialogProgram> program = FindDialogProgram();
-    if (!program) {
-        desktop.ShowError(kNoFileDialogMessage);
-        return std::nullopt;
-    }
-    ProgramRun run = RunAndCapture(DialogArguments(*program, purpose, options));
-    // Exit status 1 is the player's cancel; anything but 0 gives no choice.
-    if (run.startError != 0 || run.exitCode != 0) {
-        return std::nullopt;
-    }
-    std::string chosen = run.output;
-    while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) {
-        chosen.pop_back();
-    }
-    if (chosen.empty()) {
-        return std::nullopt;
+FileDialogResult ChosenFile(DialogPurpose purpose, const FileDialogOptions& options,
+                            const std::string& path) {
+    if (path.empty()) {
+        return {};
     }
     if (purpose == DialogPurpose::Open) {
-        return chosen;
+        return {FileDialogOutcome::Chosen, path, false};
     }
     // The dialog asked about replacing the name as typed; a name we extend may be another file that exists.
-    std::string extended = WithDefaultExtension(chosen, options.defaultExtension);
-    if (extended != chosen && std::filesystem::exists(extended) &&
-        !desktop.AskYesNo(extended + " already exists.\nDo you want to replace it?")) {
+    std::string extended = WithDefaultExtension(path, options.defaultExtension);
+    const bool unconfirmed = extended != path && std::filesystem::exists(extended);
+    return {FileDialogOutcome::Chosen, std::move(extended), unconfirmed};
+}
+
+FileDialogResult RunFileDialog(DialogPurpose purpose, const FileDialogOptions& options) {
+    const std::filesystem::path startFolder = StartFolder(options.kind);
+    std::optional<FileDialogResult> result;
+    if (PortalFileChooserAvailable()) {
+        result = RunPortalFileDialog(purpose, options, startFolder);
+    }
+    if (!result) {
+        result = RunDialogProgram(purpose, options, startFolder);
+    }
+    if (result->outcome == FileDialogOutcome::Chosen) {
+        RememberFolder(options.kind, result->path);
+    }
+    return *result;
+}
+
+std::optional<std::string> FinishFileDialog(Desktop& desktop, const FileDialogResult& result) {
+    switch (result.outcome) {
+    case FileDialogOutcome::NoDialog:
+        desktop.ShowError(kNoFileDialogMessage);
+        return std::nullopt;
+    case FileDialogOutcome::Cancelled:
+        return std::nullopt;
+    case FileDialogOutcome::Chosen:
+        break;
+    }
+    if (result.replacementUnconfirmed &&
+        !desktop.AskYesNo(result.path + " already exists.\nDo you want to replace it?")) {
         return std::nullopt;
     }
-    return extended;
+    return result.path;
 }
 
 } // namespace platform

@@ -1,4 +1,6 @@
 // Starting desktop programs (the browser launcher, file dialogs) by name from PATH, never through a shell.
+// What they write to standard error goes to the log, one line each, named after the program: their
+// warnings are support material, not the player's terminal's business.
 #pragma once
 
 #include <chrono>

@@ -163,11 +163,11 @@ void SdlDesktop::MinimiseWindow() {
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToOpen(const FileDialogOptions& options) {
-    return RunFileDialog(*this, DialogPurpose::Open, options);
+    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Open, options));
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToSave(const FileDialogOptions& options) {
-    return RunFileDialog(*this, DialogPurpose::Save, options);
+    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Save, options));
 }
 
 } // namespace platform

@@ -5,10 +5,14 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-image-dev libexif-dev libjpeg-dev zlib1g-dev libhidapi-dev libudev-dev
-    libcurl4-openssl-dev libpugixml-dev libssl-dev
+    libcurl4-openssl-dev libpugixml-dev libssl-dev libportal-dev
     libcairo2-dev libfreetype-dev fonts-open-sans
+    # What the tool starts or reads at run time on a desktop (the package depends on the same): the browser
+    # opener, a file dialog for desktops without a portal, and the X core fonts of the system's message box,
+    # its fallback when the window is gone.
+    xdg-utils zenity xfonts-base
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb zenity xdg-utils desktop-file-utils appstream
+    xvfb desktop-file-utils appstream dbus-daemon
     clang llvm libclang-rt-dev
 )
 

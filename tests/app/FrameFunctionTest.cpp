@@ -17,6 +17,8 @@ using harness::ShellSetup;
 
 namespace {
 
+const std::string kNoBrowser = "No web browser could be started.\nPlease open this address yourself:\n \n";
+
 ShellSetup withoutController() {
     ShellSetup setup;
     setup.pluggedAtStart = false;
@@ -198,6 +200,11 @@ TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
         }
         if (c.answer) {
             EXPECT_EQ(shell.desktop.OpenedAddresses(), std::vector<std::string>{app::DownloadAddress()});
+            ASSERT_EQ(messages.size(), c.openResult == 0 ? 1u : 2u) << "the address, when no browser started";
+            if (c.openResult != 0) {
+                EXPECT_EQ(messages[1], (platform::RecordedMessage{platform::MessageKind::Error,
+                                                                  kNoBrowser + app::DownloadAddress()}));
+            }
         } else {
             EXPECT_EQ(messages.back().text, "You must upgrade to the latest version of the app to "
                                             "ensure you have\nthe latest firmware upgrades for your "
@@ -207,9 +214,9 @@ TEST(FrameFunction, NewerVersionOfferEndsTheProgramEitherWay) {
     }
 }
 
-TEST(FrameFunction, AFailedSupportPageIsLoggedWithItsCode) {
+TEST(FrameFunction, AFailedSupportPageIsLoggedAndGivesTheAddress) {
     for (const auto& [openResult, loggedName] :
-         {std::pair<int, const char*>{0, nullptr}, {5, "SE_ERR_ACCESSDENIED"}}) {
+         {std::pair<int, const char*>{0, nullptr}, {5, "SE_ERR_ACCESSDENIED"}, {31, "SE_ERR_NOASSOC"}}) {
         Shell shell(withoutController());
         core::StartLogCapture();
         shell.desktop.SetOpenResult(openResult);
@@ -219,6 +226,9 @@ TEST(FrameFunction, AFailedSupportPageIsLoggedWithItsCode) {
             loggedName ? std::vector<std::string>{"Open " + app::SupportAddress() + " - Error " + loggedName}
                        : std::vector<std::string>{};
         EXPECT_EQ(core::CapturedLogLines(), expected);
+        EXPECT_EQ(shell.desktop.Texts(platform::MessageKind::Error),
+                  loggedName ? std::vector<std::string>{kNoBrowser + app::SupportAddress()}
+                             : std::vector<std::string>{});
     }
 }
 

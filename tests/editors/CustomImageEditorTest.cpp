@@ -87,6 +87,7 @@ TEST_F(CustomImageEditor, TheEmptyPanelAsksForAPictureAndTheDialogOffersTheThree
     EXPECT_EQ(dialog.options.filter, "Custom Image Files|*.png;*.jpg;*.jpeg;*.bmp||");
     EXPECT_EQ(dialog.options.defaultExtension, "");
     EXPECT_TRUE(dialog.options.mustExist);
+    EXPECT_EQ(dialog.options.kind, platform::FileKind::Picture) << "opens where pictures were last chosen";
     EXPECT_FALSE(customImage.pictureLoaded);
     EXPECT_TRUE(shell.desktop.Messages().empty());
 }

@@ -94,6 +94,7 @@ TEST_F(ProfileFiles, SaveThenLoadGivesTheImageBackWithTheCarriedFirmwareVersion)
     EXPECT_FALSE(AnyFlagRaised());
     EXPECT_EQ(desktop.FileDialogs()[0].options.filter, "Controller Profiles|*.profile||");
     EXPECT_EQ(desktop.FileDialogs()[0].options.defaultExtension, ".profile");
+    EXPECT_EQ(desktop.FileDialogs()[0].options.kind, platform::FileKind::Profile);
 
     configState.controllerConfig = ConfigImage{};
     Load(PathOf("mine.profile"));

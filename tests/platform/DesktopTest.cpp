@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
+#include "core/Log.h"
 #include "engine/Hge.h"
 
 #include "platform/ScriptedDesktop.h"
@@ -69,6 +71,23 @@ TEST(OpenAddress, ALauncherThatCannotStartGivesACode) {
     programs.AddProgram("xdg-open", 0, "", false);
     EXPECT_EQ(platform::SdlDesktop().OpenAddress("https://example.com/"), 5);
     EXPECT_EQ(platform::OpenResultForStartError(ENOMEM), 8);
+}
+
+TEST(OpenAddress, TheLaunchersReasonGoesToTheLog) {
+    FakeProgramFolder programs("reason");
+    programs.AddProgram("xdg-open", 3, "", true,
+                        "xdg-open: no method available for opening https://a.example/");
+    core::StartLogCapture();
+    EXPECT_EQ(platform::SdlDesktop().OpenAddress("https://a.example/"), 31);
+    // The lines are read on a thread of their own, since what the launcher starts may keep writing.
+    const std::string expected = "xdg-open: xdg-open: no method available for opening https://a.example/";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<std::string> lines;
+    while (lines.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        lines = core::CapturedLogLines();
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{expected});
 }
 
 TEST(ScriptedDesktop, RecordsBoxesInOrderAndAnswersFromItsQueue) {

@@ -29,14 +29,15 @@ public:
     FakeProgramFolder& operator=(const FakeProgramFolder&) = delete;
 
     // A program that writes each argument on a line of its own into the record file, prints the given
-    // output and ends with the given status.
+    // output (and errorOutput on its standard error) and ends with the given status.
     void AddProgram(const std::string& name, int exitStatus, const std::string& output = "",
-                    bool executable = true) {
+                    bool executable = true, const std::string& errorOutput = "") {
         std::filesystem::path program = folder / name;
         std::ofstream(program) << "#!/bin/sh\n"
                                << "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> '"
                                << Record().string() << "'; done\n"
                                << "printf '%s' '" << output << "'\n"
+                               << "printf '%s' '" << errorOutput << "' >&2\n"
                                << "exit " << exitStatus << "\n";
         std::filesystem::permissions(program, executable ? std::filesystem::perms::owner_all
                                                          : std::filesystem::perms::owner_read);

@@ -289,13 +289,13 @@ TEST(ControllerPictures, IconsAreDistinctWhiteDrawingsOnTransparentGround) {
     EXPECT_EQ(distinct.size(), 10u);
 }
 
-TEST(ControllerPictures, BadgesAreWhiteThenOrangeDiscs) {
+TEST(ControllerPictures, BadgesAreWhiteThenOrangeDiscsInADarkRing) {
     for (int badge = 0; badge < 5; ++badge) {
         SCOPED_TRACE("badge " + std::to_string(badge));
         const data::Bytes badges = data::BadgeOverlays();
         EXPECT_EQ(Pixel(badges, 24, badge, 0, 0)[3], 0);
-        // Just inside the disc's left edge, clear of the mark in the middle.
-        const auto disc = Pixel(badges, 24, badge, 4, 12);
+        // Inside the disc, below and left of the mark in its middle.
+        const auto disc = Pixel(badges, 24, badge, 6, 17);
         EXPECT_EQ(disc[3], 255);
         EXPECT_EQ(disc[0], 255);
         if (badge < 3) {
@@ -303,6 +303,13 @@ TEST(ControllerPictures, BadgesAreWhiteThenOrangeDiscs) {
         } else {
             EXPECT_LT(disc[2], 64);
         }
+        // The ring that parts the disc from a tile of its own colour, then the light rim outside it.
+        const auto ring = Pixel(badges, 24, badge, 2, 13);
+        EXPECT_EQ(ring[3], 255);
+        EXPECT_LT(ring[0] + ring[1] + ring[2], 3 * 40);
+        const auto rim = Pixel(badges, 24, badge, 1, 13);
+        EXPECT_GT(rim[3], 120);
+        EXPECT_LT(rim[3], 230);
     }
 }
 

@@ -124,8 +124,8 @@ void DrawFeatureIcon(cairo_t* context, int featureId, double x, double y, double
 void DrawSlotTile(cairo_t* context, int colour, bool highlighted, double x, double y, double size);
 
 // An activation badge in the square (x, y, size): 0 white disc with "1", 1 white disc with "2", 2 white disc
-// with a tick, 3 orange disc with "1", 4 orange disc with "2"; each disc has a dark outline so it reads on
-// any tile.
+// with a tick, 3 orange disc with "1", 4 orange disc with "2"; each disc sits in a dark ring with a light rim
+// so it reads on any tile, whatever its colour, and keeps clear of the icon's strokes.
 inline constexpr int kBadgeCount = 5;
 void DrawBadge(cairo_t* context, int badge, double x, double y, double size);
 

@@ -227,8 +227,8 @@ bool WriteControllerContactSheet(const std::string& generatedFolder, const std::
         Canvas canvas(kTileSize, kTileSize);
         BlendPicture(canvas, tilesNormal.data() + tileBytes * colour, kTileSize, kTileSize, 0, 0);
         BlendPicture(canvas, icons.data() + tileBytes * feature, kTileSize, kTileSize, 0, 0);
-        BlendPicture(canvas, badges.data() + kBadgeSize * kBadgeSize * 4 * badge, kBadgeSize, kBadgeSize, 3,
-                     26);
+        BlendPicture(canvas, badges.data() + kBadgeSize * kBadgeSize * 4 * badge, kBadgeSize, kBadgeSize,
+                     kBadgeColumn, kBadgeRow);
         Show(context, canvas, kMargin + badge * (3 * kTileSize + kGap), y, 3);
     }
     for (int badge = 0; badge < kBadgeCount; ++badge) {
@@ -287,6 +287,51 @@ bool WriteControllerContactSheet(const std::string& generatedFolder, const std::
     if (y > kSheetHeight) {
         std::fprintf(stderr, "contact sheet content runs to %d of %d rows\n", static_cast<int>(y),
                      kSheetHeight);
+    }
+    std::filesystem::create_directories(std::filesystem::path(sheetPath).parent_path());
+    return WritePng(sheet.get(), sheetPath);
+}
+
+bool WriteBadgeContactSheet(const std::string& generatedFolder, const std::string& sheetPath) {
+    const std::filesystem::path folder(generatedFolder);
+    const std::size_t tileBytes = kTileSize * kTileSize * 4;
+    const std::size_t badgeBytes = kBadgeSize * kBadgeSize * 4;
+    const Bytes tilesNormal = ReadFile(folder, kSlotTilesNormalFile, tileBytes * kTileCount);
+    const Bytes tilesHighlighted = ReadFile(folder, kSlotTilesHighlightedFile, tileBytes * kTileCount);
+    const Bytes icons = ReadFile(folder, kFeatureIconsFile, tileBytes * kFeatureCount);
+    const Bytes badges = ReadFile(folder, kBadgeOverlaysFile, badgeBytes * kBadgeCount);
+
+    constexpr int kScale = 2, kLabelWidth = 84, kHeaderHeight = 48;
+    constexpr int kCell = kScale * kTileSize + kGap;
+    constexpr int kColumns = 2 * (kBadgeCount + 1); // per tile: the bare slot, then each badge
+    Surface sheet = MakeSurface(kMargin * 2 + kLabelWidth + kColumns * kCell + kGap,
+                                kMargin * 2 + kHeaderHeight + kTileCount * kCell);
+    Context owner = MakeContext(sheet.get());
+    cairo_t* context = owner.get();
+    SetColour(context, Rgb(kGraphite));
+    cairo_paint(context);
+    Label(context, kMargin, kMargin,
+          "Every slot tile with each badge where the slot shows it (x2): normal, then highlighted; "
+          "no badge, white 1, white 2, tick, orange 1, orange 2");
+    for (int colour = 0; colour < kTileCount; ++colour) {
+        const double y = kMargin + kHeaderHeight + colour * kCell;
+        Label(context, kMargin, y + kScale * kTileSize / 2.0 - 10, "colour " + std::to_string(colour));
+        // Every feature's icon comes under a badge on some row.
+        const int feature = colour % kFeatureCount;
+        for (int column = 0; column < kColumns; ++column) {
+            const bool highlighted = column > kBadgeCount;
+            const int badge = column % (kBadgeCount + 1) - 1;
+            Canvas canvas(kTileSize, kTileSize);
+            BlendPicture(canvas, (highlighted ? tilesHighlighted : tilesNormal).data() + tileBytes * colour,
+                         kTileSize, kTileSize, 0, 0);
+            BlendPicture(canvas, icons.data() + tileBytes * feature, kTileSize, kTileSize, 0, 0);
+            if (badge >= 0) {
+                BlendPicture(canvas, badges.data() + badgeBytes * badge, kBadgeSize, kBadgeSize, kBadgeColumn,
+                             kBadgeRow);
+            }
+            Show(context, canvas, kMargin + kLabelWidth + column * kCell + (highlighted ? kGap : 0), y,
+                 kScale);
+        }
     }
     std::filesystem::create_directories(std::filesystem::path(sheetPath).parent_path());
     return WritePng(sheet.get(), sheetPath);

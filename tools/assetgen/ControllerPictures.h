@@ -10,6 +10,9 @@ namespace assetgen {
 inline constexpr int kTileSize = 54;
 inline constexpr int kTileCount = 18;
 inline constexpr int kBadgeSize = 24;
+// Where a slot shows its badge inside its 54 x 54 cell, on the controller and on the main screen alike.
+inline constexpr int kBadgeColumn = 3;
+inline constexpr int kBadgeRow = 26;
 inline constexpr int kBannerWidth = 116;
 inline constexpr int kBannerHeight = 22;
 inline constexpr int kComboFrameWidth = 156;

@@ -3,6 +3,7 @@
 //
 //   orvix-assetgen <output folder>
 //   orvix-assetgen --contact <generated folder> <contact sheet PNG>
+//   orvix-assetgen --badges <generated folder> <contact sheet PNG>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -57,16 +58,20 @@ void Generate(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
     try {
         const std::string first = argc > 1 ? argv[1] : "";
-        if (argc == 2 && first != "--contact") {
+        if (argc == 2 && first != "--contact" && first != "--badges") {
             Generate(first);
             return 0;
         }
         if (argc == 4 && first == "--contact") {
             return assetgen::WriteControllerContactSheet(argv[2], argv[3]) ? 0 : 1;
         }
-        std::fprintf(stderr,
-                     "usage: %s <output folder>\n       %s --contact <generated folder> <sheet.png>\n",
-                     argv[0], argv[0]);
+        if (argc == 4 && first == "--badges") {
+            return assetgen::WriteBadgeContactSheet(argv[2], argv[3]) ? 0 : 1;
+        }
+        std::fprintf(
+            stderr,
+            "usage: %s <output folder>\n       %s --contact|--badges <generated folder> <sheet.png>\n",
+            argv[0], argv[0]);
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvix-assetgen: %s\n", error.what());

@@ -130,33 +130,39 @@ void DrawBadge(cairo_t* context, int badge, double x, double y, double size) {
         return;
     }
     const bool orange = badge >= 3;
-    const double centreX = x + size / 2;
-    const double centreY = y + size / 2;
-    const double radius = size * 0.44;
+    // Off the square's centre towards the tile's corner, away from the icon in the middle of the tile.
+    const double centreX = x + size * 0.44;
+    const double centreY = y + size * 0.56;
+    // From the outside in: a light rim that shows the badge on dark tiles, a dark ring that parts the disc
+    // from a tile of its own colour and from the icon's strokes, then the white or orange disc.
+    const double outer = size * 0.415;
+    const double rim = std::max(1.0, size * 0.045);
+    const double disc = outer - rim - std::max(1.5, size * 0.075);
     const Colour ink = Rgb(kGraphiteDeep);
+    const auto circle = [&](double radius, Colour colour) {
+        cairo_new_path(context);
+        cairo_arc(context, centreX, centreY, radius, 0, 2 * std::numbers::pi);
+        SetColour(context, colour);
+        cairo_fill(context);
+    };
 
     cairo_save(context);
-    cairo_new_path(context);
-    cairo_arc(context, centreX, centreY, radius, 0, 2 * std::numbers::pi);
-    SetColour(context, orange ? Rgb(kOrange) : Rgb(kWhite));
-    cairo_fill_preserve(context);
-    cairo_set_line_width(context, std::max(1.0, size * 0.0625));
-    SetColour(context, ink);
-    cairo_stroke(context);
-
+    circle(outer, Rgb(kWhite, 0.75));
+    circle(outer - rim, ink);
+    circle(disc, orange ? Rgb(kOrange) : Rgb(kWhite));
     if (badge == 2) {
-        cairo_move_to(context, x + size * 0.29, y + size * 0.52);
-        cairo_line_to(context, x + size * 0.44, y + size * 0.67);
-        cairo_line_to(context, x + size * 0.72, y + size * 0.36);
-        cairo_set_line_width(context, size * 0.115);
+        cairo_move_to(context, centreX - disc * 0.5, centreY + disc * 0.04);
+        cairo_line_to(context, centreX - disc * 0.13, centreY + disc * 0.4);
+        cairo_line_to(context, centreX + disc * 0.52, centreY - disc * 0.34);
+        cairo_set_line_width(context, disc * 0.3);
         cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
         SetColour(context, ink);
         cairo_stroke(context);
     } else {
         const char* digit = (badge == 0 || badge == 3) ? "1" : "2";
-        DrawFittedText(context, TextFace(true), digit, x + size * 0.25, y + size * 0.22, size * 0.5,
-                       size * 0.56, size, ink, Align::Centre);
+        DrawFittedText(context, TextFace(true), digit, centreX - disc * 0.7, centreY - disc * 0.72, disc * 1.4,
+                       disc * 1.44, size, ink, Align::Centre);
     }
     cairo_restore(context);
 }
