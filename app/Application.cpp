@@ -67,6 +67,7 @@ struct Resources {
     // Device notices not handled yet: each waits for the frame function, and for the controller not to be
     // busy, as a notice waits for an operation on this thread to end.
     std::deque<std::pair<std::uintptr_t, std::string>> heldNotices;
+    int heldKey = 0;
 };
 Resources resources;
 
@@ -178,6 +179,17 @@ void handleNotice(std::uintptr_t notice, const char* devicePath) {
     } else if (notice == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
         controllerRemoved();
     }
+}
+
+// A frame while the controller is busy: no input reaches the screen, and a key pressed meanwhile (Escape, or
+// the window closed from the desktop) waits for the first frame after, as it would wait for an operation
+// on this thread.
+bool BusyFrame(int key) {
+    if (key != 0) {
+        resources.heldKey = key;
+    }
+    stepWhileBusy();
+    return false;
 }
 
 void deliverHeldNotices() {
@@ -359,9 +371,9 @@ using app::resources;
 
 bool frameFunc() {
     HGE* engine = resources.engine;
-    const int key = engine->Input_GetKey();
+    const int frameKey = engine->Input_GetKey();
     if (resources.options.frameHook) {
-        resources.options.frameHook(engine, key);
+        resources.options.frameHook(engine, frameKey);
     }
     collectControllerOutcomes();
     app::deliverHeldNotices();
@@ -369,8 +381,7 @@ bool frameFunc() {
         return true;
     }
     if (AttachmentPending() || SignatureClearPending()) {
-        stepWhileBusy();
-        return false;
+        return app::BusyFrame(frameKey);
     }
     if (shellState.newerVersionAvailable) {
         return app::OfferDownload();
@@ -388,8 +399,7 @@ bool frameFunc() {
         }
         const std::optional<bool> written = TakeQuickWrite();
         if (!written) {
-            stepWhileBusy();
-            return false;
+            return app::BusyFrame(frameKey);
         }
         if (!*written) {
             app::Desktop().ShowError(kWriteFailedMessage);
@@ -397,6 +407,7 @@ bool frameFunc() {
         }
         finishQuickWrite();
     }
+    const int key = resources.heldKey != 0 ? std::exchange(resources.heldKey, 0) : frameKey;
     if (key == HGEK_ESCAPE) {
         return confirmExit();
     }

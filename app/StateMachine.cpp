@@ -7,11 +7,16 @@
 //   EDITING_APP                window buttons, then the editing panel
 //   FLASH_WRITE_START          starts the writer thread (-> FLASH_WRITE_WAIT)
 //   FLASH_WRITE_WAIT           waits for the writer, then shellState.resumeState
-//   FIRMWARE_INITIALISE        clears the signature and resets, or starts the firmware worker
+//   FIRMWARE_INITIALISE        starts clearing the signature and resetting, or the firmware worker
+//                              (-> FIRMWARE_UPDATE; a failed signature clear: UPDATE_ERROR)
 //   FIRMWARE_UPDATE            waits until the controller has left and the worker has succeeded;
 //                              after a failed worker has ended: UPDATE_ERROR
 //   FIRMWARE_FINAL_NOTIFICATION waits for the controller to return, then writes the defaults in full
 //   UPDATE_ERROR               error picture; the close button and Escape end the program
+//
+// While an attachment, a signature clear or a quick write waits on the controller (on the worker), the
+// frames go on drawing the state's picture but run none of the above except the fades; the outcome is
+// acted on in the first frame after it arrived, before anything else.
 #include "app/StateMachine.h"
 
 #include <algorithm>

@@ -243,8 +243,9 @@ void ShutdownControllerLink() {
 }
 
 namespace {
+// An attachment still running ends with the workers, before the state it was to change is reset.
+const core::StateReset endAttachment(core::ResetStage::Workers, [] { pendingAttachment.Drop(); });
 const core::StateReset resetAttachment(core::ResetStage::State, [] {
-    pendingAttachment.Drop();
     ReleaseLink();
     links = Links{};
     controllerStatus.controllerPresent = false;

@@ -92,3 +92,15 @@ TEST(BusyController, NoticesDuringAnAttachmentWaitForItAndKeepTheirOrder) {
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 40));
 }
+
+TEST(BusyController, EscapeDuringAnAttachmentIsHandledOnceItIsActedOn) {
+    harness::ShellSetup setup;
+    setup.pluggedAtStart = false;
+    Shell shell(setup);
+    shell.Frame();
+    shell.Plug();
+    shell.Key(HGEK_ESCAPE); // in the frame whose notice starts the attachment
+    EXPECT_FALSE(shell.Frame());
+    EXPECT_TRUE(shell.Frame()) << "the attachment acted on, then the Escape";
+    EXPECT_TRUE(controllerStatus.controllerPresent);
+}
