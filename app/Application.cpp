@@ -9,10 +9,13 @@
 #include <optional>
 #include <utility>
 
+#include "app/ConnectionHint.h"
+#include "app/KeyCommands.h"
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
+#include "app/WindowDrag.h"
 #include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
 #include "controller/ConfigImage.h"
@@ -25,9 +28,11 @@
 #include "data/BuiltinAssets.h"
 #include "device/ControllerLink.h"
 #include "editors/CustomImageEditor.h"
+#include "editors/EditHistory.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "engine/HgeFont.h"
+#include "engine/WindowScale.h"
 #include "online/ComboLibrary.h"
 #include "online/OnlineSettings.h"
 #include "platform/Desktop.h"
@@ -39,7 +44,6 @@ namespace {
 
 constexpr const char* kProductTitle = " Orvix Controller Setup";
 constexpr const char* kMakerNotice = " - (c) 2012-2026 Orvix Gaming";
-constexpr int kDragStripHeight = 25;
 
 constexpr const char* kDownloadQuestion =
     "A newer version of this software is available online\n \nWould you like to download it now?\n \n";
@@ -70,16 +74,6 @@ struct Resources {
     int heldKey = 0;
 };
 Resources resources;
-
-// The window drag of the frame function.
-struct WindowDrag {
-    int previousButtons = 0;
-    // A drag begins only with a press in the strip; a press that began elsewhere never moves the window.
-    bool dragging = false;
-    platform::WindowRectangle startWindow;
-    platform::ScreenPoint startCursor;
-};
-WindowDrag windowDrag;
 
 platform::Desktop& Desktop() {
     return platform::CurrentDesktop();
@@ -132,26 +126,6 @@ bool OfferDownload() {
     return true;
 }
 
-// Moves the window while a press that no widget took goes on in the top strip.
-void DragWindow(int stateResult) {
-    if (stateResult == 0 && shellState.mouseButtons != 0 && shellState.mouseY < kDragStripHeight) {
-        const platform::ScreenPoint cursor = Desktop().CursorPosition();
-        if (windowDrag.previousButtons == 0) {
-            windowDrag.startWindow = Desktop().GetWindowRectangle();
-            windowDrag.startCursor = cursor;
-            windowDrag.dragging = true;
-        } else if (windowDrag.dragging) {
-            Desktop().MoveWindow({windowDrag.startWindow.left + cursor.x - windowDrag.startCursor.x,
-                                  windowDrag.startWindow.top + cursor.y - windowDrag.startCursor.y,
-                                  kScreenWidth, kScreenHeight});
-        }
-    }
-    if (shellState.mouseButtons == 0) {
-        windowDrag.dragging = false;
-    }
-    windowDrag.previousButtons = shellState.mouseButtons;
-}
-
 void SampleMouse() {
     HGE* engine = resources.engine;
     shellState.mouseButtons = shellState.mouseX = shellState.mouseY = shellState.mouseWheel = 0;
@@ -178,6 +152,8 @@ void handleNotice(std::uintptr_t notice, const char* devicePath) {
         controllerNoticed(devicePath);
     } else if (notice == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
         controllerRemoved();
+    } else if (notice == DBT_DEVICEREMOVECOMPLETE) {
+        forgetRefusedController(devicePath);
     }
 }
 
@@ -245,12 +221,12 @@ std::string AboutBoxText() {
                   static_cast<unsigned>(controllerStatus.controllerFirmwareVersion >> 8),
                   static_cast<unsigned>(controllerStatus.controllerFirmwareVersion & 0xFF),
                   controllerStatus.signaturePresent ? 'U' : ' ', __DATE__);
-    return text;
+    return text + connectionHintDetails();
 }
 
 bool StartApplication(const ApplicationOptions& options) {
     resources = Resources{};
-    windowDrag = WindowDrag{};
+    ResetWindowDrag();
     resources.options = options;
     device::SetHidPort(options.hidPort);
     device::SetReportTrace(options.hidTrace);
@@ -279,6 +255,7 @@ bool StartApplication(const ApplicationOptions& options) {
         ReleaseEngine();
         return false;
     }
+    engine::SetWindowDragTest(windowDragAllowedAt);
 
     // Blocks start-up for at most the settings header's transfer time-out.
     if (options.settingsClient && FetchOnlineSettings(*options.settingsClient)) {
@@ -342,6 +319,8 @@ void StopApplication() {
     controllerStatus.controllerPresent = false;
     controllerStatus.controllerFirmwareVersion = 0;
     destroyScreenPanels();
+    // The steps' pictures go with the engine's textures.
+    editors::clearEditHistory();
     editors::releasePicture();
     SetComboLookup(nullptr);
     comboLibrary.Free();
@@ -408,7 +387,8 @@ bool frameFunc() {
         finishQuickWrite();
     }
     const int key = resources.heldKey != 0 ? std::exchange(resources.heldKey, 0) : frameKey;
-    if (key == HGEK_ESCAPE) {
+    if (!runKeyCommand(key, engine->Input_GetKeyState(HGEK_CTRL), engine->Input_GetKeyState(HGEK_SHIFT)) &&
+        key == HGEK_ESCAPE) {
         return confirmExit();
     }
     app::SampleMouse();
@@ -416,7 +396,7 @@ bool frameFunc() {
     if (stateResult == -1) {
         return true;
     }
-    app::DragWindow(stateResult);
+    dragWindow(stateResult);
     return false;
 }
 

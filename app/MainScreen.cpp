@@ -1,6 +1,9 @@
 // The main screen's input, feature drops and the frame's picture.
 #include "app/MainScreen.h"
 
+#include <string>
+
+#include "app/EditNotice.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
@@ -8,6 +11,7 @@
 #include "core/SharedState.h"
 #include "core/StateReset.h"
 #include "data/SpriteIds.h"
+#include "editors/EditHistory.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "ui/SpriteAtlas.h"
@@ -271,9 +275,13 @@ void dropFeature(FeatureId feature, int slot) {
             }
         }
     }
-    SetSlotFeatureCode(slot, FeatureCode(feature));
-    ResetSlotActivationAndColour(slot);
-    configState.updatesPending = true;
+    editors::recordEdit(std::string(editors::Feature(feature).name) + " dropped on slot " +
+                            std::to_string(slot + 1),
+                        [feature, slot] {
+                            SetSlotFeatureCode(slot, FeatureCode(feature));
+                            ResetSlotActivationAndColour(slot);
+                            configState.updatesPending = true;
+                        });
 }
 
 void drawScreen() {
@@ -290,6 +298,7 @@ void drawScreen() {
     if (state != STATE_WAITING) {
         drawPreview(alpha);
         editorState.commandPanel->DrawAll(255);
+        drawEditNotice();
     }
     if (state == STATE_WORKING) {
         drawTooltip();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
@@ -12,6 +13,7 @@
 #include "core/SharedState.h"
 #include "core/StateReset.h"
 #include "editors/CustomImageEditor.h"
+#include "editors/EditHistory.h"
 #include "editors/FeatureTable.h"
 #include "editors/ProfileFile.h"
 #include "editors/ScreenFonts.h"
@@ -108,7 +110,7 @@ void resetFeature(int slot) {
     }
 }
 
-void runItem(int item) {
+void applyItem(int item) {
     const int slot = slotMenu.menuSlot;
     if (item == kNotActiveItem) {
         SetSlotActivation(slot, static_cast<std::uint8_t>(SlotActivation(slot) & ~kActivationModeMask));
@@ -120,19 +122,32 @@ void runItem(int item) {
         }
     } else if (item == kLoadItem) {
         editors::loadProfile();
-    } else if (item == kSaveItem) {
-        editors::saveProfile();
-        return;
     } else if (item == kResetItem) {
         resetFeature(slot);
     }
     configState.updatesPending = true;
 }
 
+std::string onSlot(const char* what) {
+    return std::string(what) + " on slot " + std::to_string(slotMenu.menuSlot + 1);
+}
+
+// Every action but saving a profile is one undoable step.
+void runItem(int item) {
+    if (item == kSaveItem) {
+        editors::saveProfile();
+        return;
+    }
+    const char* text = slotMenu.menuItems[item].text;
+    editors::recordEdit(item == kLoadItem ? std::string(text) : onSlot(text), [item] { applyItem(item); });
+}
+
 void pickColour(int swatch) {
-    SetSlotIconColour(slotMenu.menuSlot, static_cast<std::uint32_t>(swatch));
-    MarkSlotChanged(slotMenu.menuSlot);
-    configState.updatesPending = true;
+    editors::recordEdit(onSlot("Icon colour"), [swatch] {
+        SetSlotIconColour(slotMenu.menuSlot, static_cast<std::uint32_t>(swatch));
+        MarkSlotChanged(slotMenu.menuSlot);
+        configState.updatesPending = true;
+    });
 }
 
 void drawPopup(int x, int y, int w, int h) {

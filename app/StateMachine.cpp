@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/ConnectionHint.h"
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
@@ -34,6 +35,7 @@
 #include "core/Log.h"
 #include "core/StateReset.h"
 #include "data/SpriteIds.h"
+#include "editors/EditHistory.h"
 #include "editors/EditorPanel.h"
 #include "editors/ScreenFonts.h"
 #include "platform/Desktop.h"
@@ -202,6 +204,7 @@ void drawWaiting() {
     const auto [w, h] = CurrentSpriteSize(kWaitingSprite);
     DrawFrame(0, ((kScreenWidth - w) >> 1) - 30, ((kScreenHeight - h) >> 1) - 90, w + 60, h + 92, 255);
     DrawSprite(kWaitingSprite, (kScreenWidth - w) >> 1, ((kScreenHeight - h) >> 1) - 40, 255);
+    drawConnectionHint();
 }
 
 void drawBusy() {
@@ -379,6 +382,7 @@ void controllerNoticed(const char* devicePath) {
 namespace {
 
 void actOnAttachment(const AttachResult& result) {
+    noteOpenOutcome(result.refusal, result.status != AttachStatus::NotOpened);
     if (result.status == AttachStatus::RadioStateRefused) {
         platform::CurrentDesktop().ShowError(kRadioStateFailedMessage);
     }
@@ -436,6 +440,8 @@ void controllerRemoved() {
 }
 
 void controllerArrived() {
+    // The edits of another controller, or of this one before it left, are no longer on the screen.
+    editors::clearEditHistory();
     if (IsUpgradeState(shellState.currentState)) {
         return;
     }
@@ -445,6 +451,7 @@ void controllerArrived() {
 }
 
 void controllerLeft() {
+    editors::clearEditHistory();
     const AppState state = shellState.currentState;
     if (state == STATE_FIRMWARE_UPDATE && !controllerStatus.autoUpgradeOnAttach) {
         controllerLeftDuringUpgrade = true;

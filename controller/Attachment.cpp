@@ -73,6 +73,7 @@ namespace {
 // What an attachment found on the worker; the shared state changes only when the result is taken.
 struct AttachReading {
     AttachStatus status = AttachStatus::NotOpened;
+    device::OpenRefusal refusal;
     // The link, kept open from ConfigUnreadable on.
     std::shared_ptr<device::ControllerLink> link;
     int version = 0;
@@ -93,8 +94,8 @@ void DropOpenedLink(device::ControllerLink& link) {
 AttachReading ReadAttachment(const std::string* devicePath, bool upgradeUnderWay, bool autoUpgrade) {
     AttachReading reading;
     auto link = device::CreateLink();
-    const bool opened =
-        devicePath != nullptr ? device::OpenControllerPath(*link, *devicePath) : device::OpenController(*link);
+    const bool opened = devicePath != nullptr ? device::OpenControllerPath(*link, *devicePath, &reading.refusal)
+                                              : device::OpenController(*link, &reading.refusal);
     if (!opened) {
         device::CloseLink(*link);
         return reading;
@@ -155,6 +156,7 @@ AttachReading ReadAttachment(const std::string* devicePath, bool upgradeUnderWay
 AttachResult AdoptAttachment(AttachReading reading) {
     AttachResult result;
     result.status = reading.status;
+    result.refusal = reading.refusal;
     if (reading.status == AttachStatus::NotOpened) {
         return result;
     }

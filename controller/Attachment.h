@@ -46,6 +46,9 @@ struct AttachResult {
     bool configReset = false;
     // The controller is back from the reset that cleared its signature: the firmware worker is to start.
     bool startUpgrade = false;
+    // NotOpened: a controller that is there but refused the open (no permission, or busy); reason Failed
+    // when there was none.
+    device::OpenRefusal refusal;
 
     // The shell greets the controller (fades the main screen in).
     bool Arrived() const { return status == AttachStatus::Attached; }

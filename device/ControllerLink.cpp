@@ -75,9 +75,17 @@ bool Adopt(ControllerLink& link, std::unique_ptr<HidDevice> device) {
     return true;
 }
 
-void LogPermissionDenied(const std::string& path) {
-    core::LogLine("Controller at %s cannot be opened: permission denied (install %s)", path.c_str(),
-                  kUdevRuleName);
+void LogRefusal(const OpenRefusal& refusal) {
+    if (refusal.reason == OpenResult::PermissionDenied) {
+        core::LogLine("Controller at %s cannot be opened: permission denied (install %s)",
+                      refusal.path.c_str(), kUdevRuleName);
+    } else if (refusal.reason == OpenResult::Busy) {
+        core::LogLine("Controller at %s cannot be opened: another program is using it", refusal.path.c_str());
+    }
+}
+
+bool Refused(OpenResult result) {
+    return result == OpenResult::PermissionDenied || result == OpenResult::Busy;
 }
 
 void ShowPercent(ControllerLink& link, int percent) {
@@ -202,11 +210,11 @@ std::shared_ptr<ControllerLink> CreateLink() {
     return std::make_shared<ControllerLink>();
 }
 
-bool OpenController(ControllerLink& link) {
+bool OpenController(ControllerLink& link, OpenRefusal* refusal) {
     link.isOpen = false;
     link.handle.reset();
     HidPort* port = CurrentHidPort();
-    std::string deniedPath;
+    OpenRefusal denied;
     // Only interfaces that enumerate with the controller's identifiers are opened: other people's HID
     // devices are left untouched.
     for (const HidDeviceInfo& info : port->Enumerate()) {
@@ -216,8 +224,8 @@ bool OpenController(ControllerLink& link) {
         OpenResult result = OpenResult::Failed;
         std::unique_ptr<HidDevice> device = port->Open(info.path, &result);
         if (!device) {
-            if (result == OpenResult::PermissionDenied && deniedPath.empty()) {
-                deniedPath = info.path;
+            if (Refused(result) && denied.path.empty()) {
+                denied = {info.path, result};
             }
             continue;
         }
@@ -225,13 +233,16 @@ bool OpenController(ControllerLink& link) {
             return true;
         }
     }
-    if (!deniedPath.empty()) {
-        LogPermissionDenied(deniedPath);
+    if (!denied.path.empty()) {
+        LogRefusal(denied);
+        if (refusal != nullptr) {
+            *refusal = denied;
+        }
     }
     return false;
 }
 
-bool OpenControllerPath(ControllerLink& link, const std::string& devicePath) {
+bool OpenControllerPath(ControllerLink& link, const std::string& devicePath, OpenRefusal* refusal) {
     link.isOpen = false;
     link.handle.reset();
     HidPort* port = CurrentHidPort();
@@ -255,8 +266,11 @@ bool OpenControllerPath(ControllerLink& link, const std::string& devicePath) {
     }
     if (!device) {
         core::LogLine("HidDevHandle = INVALID_HANDLE_VALUE");
-        if (knownController && result == OpenResult::PermissionDenied) {
-            LogPermissionDenied(devicePath);
+        if (knownController && Refused(result)) {
+            LogRefusal({devicePath, result});
+            if (refusal != nullptr) {
+                *refusal = {devicePath, result};
+            }
         }
         return false;
     }

@@ -39,9 +39,16 @@ struct ControllerLink {
 void SetHidPort(HidPort* port);
 HidPort* CurrentHidPort();
 
+// A controller that is there but was not opened: its node and why (PermissionDenied or Busy).
+struct OpenRefusal {
+    std::string path;
+    OpenResult reason = OpenResult::Failed;
+};
+
 std::shared_ptr<ControllerLink> CreateLink();
-bool OpenController(ControllerLink& link);
-bool OpenControllerPath(ControllerLink& link, const std::string& devicePath);
+// False when no controller opened; a refusal of one that is there is logged and, when asked, reported.
+bool OpenController(ControllerLink& link, OpenRefusal* refusal = nullptr);
+bool OpenControllerPath(ControllerLink& link, const std::string& devicePath, OpenRefusal* refusal = nullptr);
 bool WriteReport(ControllerLink& link, const std::uint8_t* payload /* 32 bytes */);
 bool ReadReport(ControllerLink& link, std::uint8_t* buffer /* 64 bytes */);
 

@@ -16,7 +16,8 @@ struct HidDeviceInfo {
     std::uint16_t productId = 0;
 };
 
-enum class OpenResult { Opened, Failed, PermissionDenied };
+// Busy: another program holds the device open for itself.
+enum class OpenResult { Opened, Failed, PermissionDenied, Busy };
 
 // One open HID interface. Reports carry the report ID in byte 0.
 class HidDevice {

@@ -2,6 +2,7 @@
 // byte 0 of every report whether the device numbers its reports or not.
 #include "device/HidapiPort.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <unistd.h>
 
@@ -90,6 +91,22 @@ private:
     ReportLengths lengths_;
 };
 
+// hidapi keeps no errno of its own; asking for the same access again tells a refusal apart: no permission,
+// or a node another program holds exclusively.
+OpenResult RefusalReason(const std::string& path) {
+    if (access(path.c_str(), R_OK | W_OK) != 0) {
+        return errno == EACCES || errno == EPERM ? OpenResult::PermissionDenied : OpenResult::Failed;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return OpenResult::Failed;
+    }
+    return errno == EBUSY    ? OpenResult::Busy
+           : errno == EACCES ? OpenResult::PermissionDenied
+                             : OpenResult::Failed;
+}
+
 } // namespace
 
 HidapiPort::HidapiPort() : initialised_(hid_init() == 0) {}
@@ -123,10 +140,7 @@ std::unique_ptr<HidDevice> HidapiPort::Open(const std::string& path, OpenResult*
     }
     std::unique_ptr<hid_device, HidDeviceCloser> device(hid_open_path(path.c_str()));
     if (!device) {
-        // hidapi keeps no errno of its own; asking for the same access again tells a refusal apart.
-        if (access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-            outcome = OpenResult::PermissionDenied;
-        }
+        outcome = RefusalReason(path);
         return nullptr;
     }
     const hid_device_info* info = hid_get_device_info(device.get());

@@ -43,33 +43,41 @@ void setSizeFlags(std::uint16_t set, std::uint16_t clear) {
                     static_cast<std::uint16_t>((flags & ~clear) | set));
 }
 
+HTEXTURE texture() {
+    return customImage.pictureTexture ? customImage.pictureTexture->handle : 0;
+}
+
 void showWindow() {
     customImage.windowSprite->SetTextureRect(static_cast<float>(customImage.offsetX),
                                              static_cast<float>(customImage.offsetY), kCustomPictureWidth,
                                              kCustomPictureHeight);
 }
 
-void takePicture(HTEXTURE texture, int width, int height) {
+void makeWindowSprite() {
+    customImage.windowSprite =
+        std::make_unique<hgeSprite>(texture(), 0.0f, 0.0f, kCustomPictureWidth, kCustomPictureHeight);
+    showWindow();
+}
+
+void takePicture(HTEXTURE loaded, int width, int height) {
     releasePicture();
-    customImage.pictureTexture = texture;
+    customImage.pictureTexture = std::make_shared<PictureTexture>(loaded, engine());
     customImage.offsetX = 0;
     customImage.offsetY = 0;
     customImage.maxOffsetX = std::max(0, width - kCustomPictureWidth);
     customImage.maxOffsetY = std::max(0, height - kCustomPictureHeight);
-    customImage.windowSprite =
-        std::make_unique<hgeSprite>(texture, 0.0f, 0.0f, kCustomPictureWidth, kCustomPictureHeight);
+    makeWindowSprite();
     customImage.pictureLoaded = true;
 }
 
 // The 160 x 128 window in screen format; false when the picture's pixels cannot be read.
 bool convertWindow() {
     HGE* hge = engine();
-    const std::uint32_t* pixels =
-        hge != nullptr ? hge->Texture_Lock(customImage.pictureTexture, true) : nullptr;
+    const std::uint32_t* pixels = hge != nullptr ? hge->Texture_Lock(texture(), true) : nullptr;
     if (pixels == nullptr) {
         return false;
     }
-    const int width = hge->Texture_GetWidth(customImage.pictureTexture, true);
+    const int width = hge->Texture_GetWidth(texture(), true);
     for (int row = 0; row < kCustomPictureHeight; ++row) {
         const std::uint32_t* source =
             pixels + static_cast<std::size_t>(customImage.offsetY + row) * width + customImage.offsetX;
@@ -81,11 +89,17 @@ bool convertWindow() {
                             rgb565);
         }
     }
-    hge->Texture_Unlock(customImage.pictureTexture);
+    hge->Texture_Unlock(texture());
     return true;
 }
 
 } // namespace
+
+PictureTexture::~PictureTexture() {
+    if (engine != nullptr) {
+        engine->Texture_Free(handle);
+    }
+}
 
 void buildCustomImage(int) {
     // A pan never carries over from an earlier opening of the panel.
@@ -168,20 +182,20 @@ void onLoadImage(UIBase*, int, int) {
         return;
     }
     HGE* hge = engine();
-    const HTEXTURE texture = hge != nullptr ? hge->Texture_Load(path->c_str()) : 0;
-    if (texture == 0) {
+    const HTEXTURE loaded = hge != nullptr ? hge->Texture_Load(path->c_str()) : 0;
+    if (loaded == 0) {
         desktop.ShowError(kImageLoadError);
         core::LogLine("%s", kImageLoadError);
         return;
     }
-    const int width = hge->Texture_GetWidth(texture, true);
-    const int height = hge->Texture_GetHeight(texture, true);
+    const int width = hge->Texture_GetWidth(loaded, true);
+    const int height = hge->Texture_GetHeight(loaded, true);
     if (width < kCustomPictureWidth || height < kCustomPictureHeight) {
-        hge->Texture_Free(texture);
+        hge->Texture_Free(loaded);
         desktop.ShowError(kImageTooSmall);
         return;
     }
-    takePicture(texture, width, height);
+    takePicture(loaded, width, height);
 }
 
 void releasePicture() {
@@ -189,10 +203,8 @@ void releasePicture() {
         return;
     }
     customImage.windowSprite.reset();
-    if (HGE* hge = engine()) {
-        hge->Texture_Free(customImage.pictureTexture);
-    }
-    customImage.pictureTexture = 0;
+    // Freed here unless an undoable step still holds the picture.
+    customImage.pictureTexture.reset();
     setSizeFlags(0, kCustomPicturePresentFlag | kCustomPictureShownFlag);
     pictureState.customPictureBuffer.fill(0);
     customImage.pictureLoaded = false;
@@ -200,9 +212,42 @@ void releasePicture() {
     customImage.panning = false;
 }
 
+CustomPictureSnapshot takePictureSnapshot() {
+    CustomPictureSnapshot snapshot;
+    if (customImage.pictureLoaded) {
+        snapshot.texture = customImage.pictureTexture;
+        snapshot.committed = customImage.pictureCommitted;
+        snapshot.offsetX = customImage.offsetX;
+        snapshot.offsetY = customImage.offsetY;
+        snapshot.maxOffsetX = customImage.maxOffsetX;
+        snapshot.maxOffsetY = customImage.maxOffsetY;
+    }
+    snapshot.buffer = pictureState.customPictureBuffer;
+    return snapshot;
+}
+
+void restorePictureSnapshot(const CustomPictureSnapshot& snapshot) {
+    customImage.windowSprite.reset();
+    customImage.pictureTexture = snapshot.texture;
+    customImage.pictureLoaded = snapshot.texture != nullptr;
+    customImage.pictureCommitted = snapshot.committed;
+    customImage.offsetX = snapshot.offsetX;
+    customImage.offsetY = snapshot.offsetY;
+    customImage.maxOffsetX = snapshot.maxOffsetX;
+    customImage.maxOffsetY = snapshot.maxOffsetY;
+    customImage.panning = false;
+    if (customImage.pictureLoaded) {
+        makeWindowSprite();
+    }
+    pictureState.customPictureBuffer = snapshot.buffer;
+}
+
 void ResetCustomImageEditor() {
     // Only the editor's own state: the configuration image and the buffer have resets of their own, and a
     // texture still named here belongs to an engine that is gone (its handle may name another texture now).
+    if (customImage.pictureTexture) {
+        customImage.pictureTexture->engine = nullptr;
+    }
     customImage = {};
 }
 

@@ -2,10 +2,13 @@
 // preview and, on OK, converted into the controller's screen format for the full update to upload.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
-#include "engine/Hge.h"
+#include "controller/CustomPicture.h"
 #include "editors/EditorPanel.h"
+#include "engine/Hge.h"
 #include "engine/HgeSprite.h"
 #include "ui/UIBase.h"
 
@@ -31,10 +34,22 @@ inline constexpr int kPreviewBottom = 496;
 //   held, committed  --another load--> released first, then held
 //   committed        --feature reset, shutdown--> no picture
 // A committed picture is shown again, at its offsets, when the panel reopens.
+
+// The loaded picture's texture, freed with the last holder: the editor and the undo history's steps may
+// share it. engine nullptr: the engine is gone (a state reset), and the handle is only forgotten.
+struct PictureTexture {
+    HTEXTURE handle = 0;
+    HGE* engine = nullptr;
+    PictureTexture(HTEXTURE texture, HGE* owner) : handle(texture), engine(owner) {}
+    ~PictureTexture();
+    PictureTexture(const PictureTexture&) = delete;
+    PictureTexture& operator=(const PictureTexture&) = delete;
+};
+
 struct CustomImageState {
     bool pictureLoaded = false;
     bool pictureCommitted = false;
-    HTEXTURE pictureTexture = 0;
+    std::shared_ptr<PictureTexture> pictureTexture;
     std::unique_ptr<hgeSprite> windowSprite; // 160 x 128 on the texture at (offsetX, offsetY)
     int offsetX = 0;
     int offsetY = 0;
@@ -64,6 +79,21 @@ void onLoadImage(UIBase* widget, int event, int userValue);
 // Drops the held picture: frees it, clears bits 12 and 13 of sizeAndFlags and empties the custom picture
 // buffer, so nothing of it can be uploaded any more. Nothing happens when no picture is held.
 void releasePicture();
+
+// What an undoable edit restores of the picture: the committed picture with its window, and the buffer the
+// full update uploads. Taken and restored while no panel is open, when a held picture is always committed.
+struct CustomPictureSnapshot {
+    std::shared_ptr<PictureTexture> texture; // none: no picture
+    bool committed = false;
+    int offsetX = 0;
+    int offsetY = 0;
+    int maxOffsetX = 0;
+    int maxOffsetY = 0;
+    std::array<std::uint8_t, kCustomPictureBytes> buffer{};
+    bool operator==(const CustomPictureSnapshot&) const = default;
+};
+CustomPictureSnapshot takePictureSnapshot();
+void restorePictureSnapshot(const CustomPictureSnapshot& snapshot);
 
 // Back to start-up values: no picture. For start-up and the state reset, never to drop a picture.
 void ResetCustomImageEditor();

@@ -1,10 +1,13 @@
 // The life of an editing panel, and the callbacks of the main screen's command and window buttons.
 #include "editors/EditorPanel.h"
 
+#include <string>
+
 #include "controller/ConfigImage.h"
 #include "core/StateReset.h"
 #include "data/SpriteIds.h"
 #include "editors/CustomImageEditor.h"
+#include "editors/EditHistory.h"
 #include "platform/Desktop.h"
 #include "ui/SpriteAtlas.h"
 #include "ui/UIButton.h"
@@ -84,6 +87,15 @@ void setCommandPanel(bool enabled) {
     }
 }
 
+UIBase* findButton(UIPanel& panel, int id) {
+    for (UIBase* child = panel.FirstChild(); child != nullptr; child = child->next.get()) {
+        if (child->kind == UIKind::Button && child->id == id) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 void closeEditorPanel() {
     if (const FeatureEditor& editor = framework.editorTable[editorState.editFeature];
         editorState.editorPanel && editor.close) {
@@ -136,6 +148,8 @@ bool openEditor(int slot) {
     } else {
         buildStandardPanel();
     }
+    // The panel's OK (or a Cancel that dropped a picture) is one undoable step.
+    editors::beginEdit();
     return true;
 }
 
@@ -198,6 +212,22 @@ void onEditorButton(UIBase*, int, int userValue) {
         framework.shell.editorClosed();
     }
     framework.pendingRequests.editor = userValue == 0 ? EditorOutcome::ClosedOk : EditorOutcome::ClosedCancel;
+    editors::commitEdit(std::string(editors::Feature(editorState.editFeature).name) + " settings on slot " +
+                        std::to_string(editorState.editSlot + 1));
+}
+
+bool closeEditorWith(EditorOutcome outcome) {
+    if (!editorState.editorPanel || outcome == EditorOutcome::StillOpen) {
+        return false;
+    }
+    const int id = outcome == EditorOutcome::ClosedOk ? kOkButtonId : kCancelButtonId;
+    UIBase* button = findButton(*editorState.editorPanel, id);
+    if (button == nullptr || !button->enabled) {
+        return false;
+    }
+    onEditorButton(button, kUIEventActivated, outcome == EditorOutcome::ClosedOk ? 0 : 1);
+    closeEditorPanel();
+    return true;
 }
 
 void onCommandButton(UIBase* widget, int, int userValue) {
@@ -206,8 +236,10 @@ void onCommandButton(UIBase* widget, int, int userValue) {
     }
     if (widget->id == kResetButtonId) {
         if (platform::CurrentDesktop().AskYesNo(kResetQuestion)) {
-            ResetConfigToDefaultAndMarkChanged();
-            configState.updatesPending = true;
+            editors::recordEdit("Reset to defaults", [] {
+                ResetConfigToDefaultAndMarkChanged();
+                configState.updatesPending = true;
+            });
         }
     } else if (widget->id == kWriteButtonId && configState.updatesPending) {
         startControllerWrite();
@@ -216,6 +248,7 @@ void onCommandButton(UIBase* widget, int, int userValue) {
 
 void startControllerWrite() {
     configState.updatesPending = false;
+    editors::noteControllerWrite();
     framework.pendingRequests.write =
         configState.featureDataChanged ? WriteRequest::Full : WriteRequest::Quick;
 }

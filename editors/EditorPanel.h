@@ -110,6 +110,10 @@ void startControllerWrite();
 void addWindowButtons(UIPanel& panel);
 void addCommandButtons(UIPanel& panel);
 
+// Closes the open panel as its OK or Cancel button does (the keys' way), and frees it; the state machine
+// takes the outcome with the next requests. False when no panel is open or that button is disabled.
+bool closeEditorWith(EditorOutcome outcome);
+
 // Frees a panel left open without applying its edits (the controller left, or shutdown).
 void abandonEditor();
 

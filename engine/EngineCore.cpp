@@ -246,6 +246,11 @@ bool EngineCore::RunFrame() {
     return stop;
 }
 
+double EngineCore::ApplyWindowScale(double scale) {
+    windowScale.scale = scale;
+    return scale;
+}
+
 int EngineCore::Input_GetKey() {
     return frameInput.key;
 }
@@ -258,15 +263,21 @@ void EngineCore::Input_GetMousePos(float* x, float* y) {
     *y = frameInput.mouseY;
 }
 
-// Only the mouse buttons are kept as levels; keys are reported as presses by Input_GetKey.
+// Only the mouse buttons and the modifiers are kept as levels; keys are reported as presses by
+// Input_GetKey.
 bool EngineCore::Input_GetKeyState(int key) {
-    if (key == HGEK_LBUTTON) {
+    switch (key) {
+    case HGEK_LBUTTON:
         return frameInput.leftButton;
-    }
-    if (key == HGEK_RBUTTON) {
+    case HGEK_RBUTTON:
         return frameInput.rightButton;
+    case HGEK_CTRL:
+        return frameInput.ctrl;
+    case HGEK_SHIFT:
+        return frameInput.shift;
+    default:
+        return false;
     }
-    return false;
 }
 
 int EngineCore::Input_GetMouseWheel() {

@@ -15,6 +15,7 @@
 
 #include "engine/Hge.h"
 #include "engine/PictureDecoder.h"
+#include "engine/WindowScale.h"
 
 namespace engine {
 
@@ -100,6 +101,14 @@ public:
     std::uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly = true) override;
     void Texture_Unlock(HTEXTURE texture) override;
 
+    // The window scale (the picture stays screenWidth x screenHeight): a backend applies what it can and
+    // returns the scale now in use.
+    double WindowScale() const { return windowScale.scale; }
+    virtual double ApplyWindowScale(double scale);
+    void SetDragTest(WindowDragTest test) { dragTest = test; }
+    // Whether the window system moves the window through the drag test.
+    virtual bool WindowSystemMovesWindow() const { return false; }
+
 protected:
     // The backend's output: the window (if any) and the renderer drawing into it.
     virtual bool OpenOutput(bool captioned) = 0;
@@ -129,6 +138,8 @@ protected:
     bool hideMouse = true;
     hgeCallback frameFunction = nullptr;
     hgeCallback renderFunction = nullptr;
+    ScaleMapping windowScale;
+    WindowDragTest dragTest = nullptr;
 
 private:
     void DeliverDeviceNotices();

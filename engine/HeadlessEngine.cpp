@@ -8,12 +8,19 @@ namespace {
 
 class HeadlessEngine final : public EngineCore, public hgeHeadless {
 public:
-    void SetFrameInput(const hgeFrameInput& input) override { frameInput = input; }
+    // The input is in window pixels, as the window backend receives it: at a scale it maps to the picture.
+    void SetFrameInput(const hgeFrameInput& input) override {
+        frameInput = input;
+        frameInput.mouseX = windowScale.ToLogical(input.mouseX);
+        frameInput.mouseY = windowScale.ToLogical(input.mouseY);
+    }
 
     bool StepFrame() override {
         BeginLoop();
         bool stop = RunFrame();
         frameInput.key = 0;
+        frameInput.ctrl = false;
+        frameInput.shift = false;
         frameInput.wheel = 0;
         return stop;
     }

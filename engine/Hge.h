@@ -41,8 +41,16 @@ inline constexpr int BLEND_DEFAULT = 0;
 
 inline constexpr int HGEK_LBUTTON = 0x01;
 inline constexpr int HGEK_RBUTTON = 0x02;
+inline constexpr int HGEK_ENTER = 0x0D;
+inline constexpr int HGEK_SHIFT = 0x10;
+inline constexpr int HGEK_CTRL = 0x11;
 inline constexpr int HGEK_ESCAPE = 0x1B;
-inline constexpr int HGEK_F9 = 0x78; // the demo's unplug / replug key
+inline constexpr int HGEK_0 = 0x30;
+inline constexpr int HGEK_Y = 0x59;
+inline constexpr int HGEK_Z = 0x5A;
+inline constexpr int HGEK_F9 = 0x78;     // the demo's unplug / replug key
+inline constexpr int HGEK_EQUALS = 0xBB; // also the plus key, on the main keyboard and the keypad
+inline constexpr int HGEK_MINUS = 0xBD;  // also the keypad's minus
 
 struct hgeVertex {
     float x, y;        // window pixels
@@ -65,7 +73,10 @@ struct hgeFrameInput {
     bool leftButton = false;
     bool rightButton = false;
     int wheel = 0; // notches this frame, positive away from the user
-    int key = 0;   // key pressed this frame (HGEK_ESCAPE, HGEK_F9), 0 for none
+    int key = 0;   // key pressed this frame (HGEK_ESCAPE, HGEK_F9...), 0 for none
+    // The modifiers held as the key was pressed, read through Input_GetKeyState (HGEK_CTRL, HGEK_SHIFT).
+    bool ctrl = false;
+    bool shift = false;
 };
 
 class HGE {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -72,6 +73,36 @@ std::optional<CharLine> ParseCharLine(std::string_view value) {
     return parsed;
 }
 
+// The font's code for the character that starts at text[at], and at moved past it. Text is UTF-8: Latin-1
+// characters are their own codes and the em dash is 0x97, where the built-in fonts keep it; any other
+// character is one unknown code. A byte that starts no well-formed sequence is taken as it is.
+unsigned char NextCode(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
+    if (length > 1 && at + length > text.size()) {
+        length = 1;
+    }
+    for (int k = 1; k < length; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80) {
+            length = 1;
+        }
+    }
+    if (length == 1) {
+        ++at;
+        return lead;
+    }
+    std::uint32_t character = lead & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+        character = (character << 6) | (byte(at + k) & 0x3F);
+    }
+    at += static_cast<std::size_t>(length);
+    if (character < 0x100) {
+        return static_cast<unsigned char>(character);
+    }
+    return character == 0x2014 ? 0x97 : 0x7F;
+}
+
 } // namespace
 
 struct hgeFont::Impl {
@@ -91,8 +122,8 @@ struct hgeFont::Impl {
 
     int LineWidth(std::string_view line) const {
         int width = 0;
-        for (char character : line) {
-            if (const Glyph* glyph = GlyphFor(static_cast<unsigned char>(character))) {
+        for (std::size_t at = 0; at < line.size();) {
+            if (const Glyph* glyph = GlyphFor(NextCode(line, at))) {
                 width += glyph->before + glyph->width + glyph->after;
             }
         }
@@ -107,8 +138,8 @@ struct hgeFont::Impl {
         } else if ((align & HGETEXT_HORZMASK) == HGETEXT_CENTER) {
             pen -= LineWidth(line) / 2;
         }
-        for (char character : line) {
-            const Glyph* glyph = GlyphFor(static_cast<unsigned char>(character));
+        for (std::size_t at = 0; at < line.size();) {
+            const Glyph* glyph = GlyphFor(NextCode(line, at));
             if (glyph == nullptr) {
                 continue;
             }

@@ -2,12 +2,46 @@
 #include "engine/InputCollector.h"
 
 namespace engine {
+namespace {
+
+// The keys the tool reads; 0 for the others.
+int KeyCode(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+        return HGEK_ESCAPE;
+    case SDLK_F9:
+        return HGEK_F9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return HGEK_ENTER;
+    case SDLK_z:
+        return HGEK_Z;
+    case SDLK_y:
+        return HGEK_Y;
+    case SDLK_0:
+    case SDLK_KP_0:
+        return HGEK_0;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+        return HGEK_EQUALS;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return HGEK_MINUS;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 InputCollector::InputCollector(int windowWidth, int windowHeight)
     : width(windowWidth), height(windowHeight) {}
 
 void InputCollector::BeginFrame() {
     input.key = 0;
+    input.ctrl = false;
+    input.shift = false;
     input.wheel = 0;
     StartFrame(left, input.leftButton);
     StartFrame(right, input.rightButton);
@@ -40,8 +74,8 @@ void InputCollector::UpdateMouseOver() {
 void InputCollector::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        input.mouseX = static_cast<float>(event.motion.x);
-        input.mouseY = static_cast<float>(event.motion.y);
+        input.mouseX = scale.ToLogical(static_cast<float>(event.motion.x));
+        input.mouseY = scale.ToLogical(static_cast<float>(event.motion.y));
         pointerInWindow = true;
         UpdateMouseOver();
         break;
@@ -53,8 +87,8 @@ void InputCollector::Handle(const SDL_Event& event) {
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
             apply(right, input.rightButton);
         }
-        input.mouseX = static_cast<float>(event.button.x);
-        input.mouseY = static_cast<float>(event.button.y);
+        input.mouseX = scale.ToLogical(static_cast<float>(event.button.x));
+        input.mouseY = scale.ToLogical(static_cast<float>(event.button.y));
         UpdateMouseOver();
         break;
     }
@@ -62,13 +96,11 @@ void InputCollector::Handle(const SDL_Event& event) {
         input.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         break;
     case SDL_KEYDOWN:
-        // The first press of a frame is its key.
+        // The first press of a frame is its key, with the modifiers held as it went down.
         if (input.key == 0) {
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                input.key = HGEK_ESCAPE;
-            } else if (event.key.keysym.sym == SDLK_F9) {
-                input.key = HGEK_F9;
-            }
+            input.key = KeyCode(event.key.keysym.sym);
+            input.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+            input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         }
         break;
     case SDL_QUIT:

@@ -4,12 +4,17 @@
 #include <SDL.h>
 
 #include "engine/Hge.h"
+#include "engine/WindowScale.h"
 
 namespace engine {
 
 class InputCollector {
 public:
+    // The picture's size: positions are reported in its pixels.
     InputCollector(int windowWidth, int windowHeight);
+
+    // Events carry window pixels; from now on they are mapped to the picture at this scale.
+    void SetMapping(const ScaleMapping& mapping) { scale = mapping; }
 
     // Starts a frame: presses and wheel notches are counted anew, position and buttons carry over, and a
     // release held back from the last frame takes effect.
@@ -34,6 +39,7 @@ private:
 
     int width;
     int height;
+    ScaleMapping scale;
     bool pointerInWindow = false;
     bool focused = true;
     ButtonLatch left;

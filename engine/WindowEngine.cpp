@@ -1,9 +1,11 @@
 // The window backend: one SDL window with an accelerated renderer (software if none), paced to the frame
 // rate.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "engine/DesktopScale.h"
 #include "engine/DisplayLoss.h"
 #include "engine/EngineCore.h"
 #include "engine/InputCollector.h"
@@ -63,6 +65,7 @@ public:
         BeginLoop();
         auto deadline = Clock::now();
         for (;;) {
+            collector.SetMapping(windowScale);
             collector.BeginFrame();
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -91,6 +94,42 @@ public:
         return true;
     }
 
+    // Resizes the window about its centre, kept on its display; the scale is what the display's usable
+    // area allows.
+    double ApplyWindowScale(double scale) override {
+        if (ownWindow == nullptr) {
+            windowScale.scale = scale;
+            return scale;
+        }
+        SDL_Rect area{};
+        const int display = SDL_GetWindowDisplayIndex(ownWindow.get());
+        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &area) == 0) {
+            scale = std::min(scale, LargestScaleWithin(screenWidth, screenHeight, area.w, area.h));
+        }
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowPosition(ownWindow.get(), &left, &top);
+        SDL_GetWindowSize(ownWindow.get(), &width, &height);
+        UseScale(scale);
+        const int newWidth = windowScale.ToPhysical(screenWidth);
+        const int newHeight = windowScale.ToPhysical(screenHeight);
+        left += (width - newWidth) / 2;
+        top += (height - newHeight) / 2;
+        if (area.w > 0) {
+            left = std::clamp(left, area.x, std::max(area.x, area.x + area.w - newWidth));
+            top = std::clamp(top, area.y, std::max(area.y, area.y + area.h - newHeight));
+        }
+        SDL_SetWindowSize(ownWindow.get(), newWidth, newHeight);
+        SDL_SetWindowPosition(ownWindow.get(), left, top);
+        ForcePresent();
+        RememberWindowScale(windowScale.scale);
+        return windowScale.scale;
+    }
+
+    bool WindowSystemMovesWindow() const override { return hitTestInstalled; }
+
 protected:
     bool OpenOutput(bool captioned) override {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -111,12 +150,15 @@ protected:
             flags |= SDL_WINDOW_FULLSCREEN;
         }
         const Uint32 rendererFlags = WindowFlagsForFirstRenderer();
-        ownWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         screenWidth, screenHeight, flags | rendererFlags));
+        windowScale.scale = StartingScale();
+        const int width = windowScale.ToPhysical(screenWidth);
+        const int height = windowScale.ToPhysical(screenHeight);
+        ownWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                         height, flags | rendererFlags));
         if (ownWindow == nullptr && rendererFlags != 0) {
             // A display without OpenGL still takes a window for the software renderer.
             ownWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             screenWidth, screenHeight, flags));
+                                             width, height, flags));
         }
         if (ownWindow == nullptr) {
             System_Log("Window creation failed: %s", SDL_GetError());
@@ -125,7 +167,10 @@ protected:
         window = ownWindow.get();
         EndProcessOnDisplayLoss(ownWindow.get());
         // Window managers may resize a borderless window to their liking; the tool's size is exact.
-        SDL_SetWindowSize(ownWindow.get(), screenWidth, screenHeight);
+        SDL_SetWindowSize(ownWindow.get(), width, height);
+        // The window system moves the window for a press the tool's drag test allows, as it moves any
+        // window by its title bar (and snaps it, and works where the tool cannot place windows itself).
+        hitTestInstalled = SDL_SetWindowHitTest(ownWindow.get(), HitTest, this) == 0;
 
         ownRenderer.reset(
             SDL_CreateRenderer(ownWindow.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -137,12 +182,18 @@ protected:
             return false;
         }
         renderer = ownRenderer.get();
+        const double chosen = windowScale.scale;
+        UseScale(chosen);
+        if (windowScale.scale != chosen) {
+            SDL_SetWindowSize(ownWindow.get(), screenWidth, screenHeight);
+        }
         SDL_ShowCursor(hideMouse ? SDL_DISABLE : SDL_ENABLE);
         return true;
     }
 
     void CloseOutput() override {
         renderer = nullptr;
+        frame.reset();
         ownRenderer.reset();
         window = nullptr;
         ownWindow.reset();
@@ -152,12 +203,72 @@ protected:
         }
     }
 
-    void PresentFrame() override { SDL_RenderPresent(renderer); }
+    // A scaled frame is drawn at the picture's size and then shown across the whole window in one copy.
+    void PresentFrame() override {
+        if (frame != nullptr) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, frame.get(), nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+            SDL_SetRenderTarget(renderer, frame.get());
+            return;
+        }
+        SDL_RenderPresent(renderer);
+    }
 
 private:
+    // The remembered choice, else what keeps the window comfortably visible on the first display; never
+    // more than the display's usable area holds.
+    double StartingScale() const {
+        SDL_DisplayMode mode{};
+        SDL_Rect area{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || SDL_GetDisplayUsableBounds(0, &area) != 0) {
+            return RememberedWindowScale().value_or(kSmallestScale);
+        }
+        const double largest = LargestScaleWithin(screenWidth, screenHeight, area.w, area.h);
+        const std::optional<double> remembered = RememberedWindowScale();
+        if (remembered) {
+            return std::min(*remembered, largest);
+        }
+        return std::min(
+            FittingScale(screenWidth, screenHeight, mode.w, mode.h, DesktopScaleFactor().value_or(1.0)),
+            largest);
+    }
+
+    // Draws into the picture-sized frame when the scale is not 1: nearest sampling keeps whole-number scales
+    // sharp, linear sampling keeps half steps even.
+    void UseScale(double scale) {
+        windowScale.scale = scale;
+        if (renderer == nullptr) {
+            return;
+        }
+        SDL_SetRenderTarget(renderer, nullptr);
+        frame.reset();
+        if (scale == 1.0) {
+            return;
+        }
+        frame.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      screenWidth, screenHeight));
+        if (frame == nullptr || SDL_SetRenderTarget(renderer, frame.get()) != 0) {
+            System_Log("Scaled drawing unavailable: %s", SDL_GetError());
+            frame.reset();
+            windowScale.scale = 1.0;
+            return;
+        }
+        SDL_SetTextureScaleMode(frame.get(),
+                                IsIntegerScale(scale) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+
+    static SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
+        const auto* engine = static_cast<const WindowEngine*>(data);
+        return DragStartsAt(engine->windowScale, engine->dragTest, area->x, area->y) ? SDL_HITTEST_DRAGGABLE
+                                                                                     : SDL_HITTEST_NORMAL;
+    }
+
     std::unique_ptr<SDL_Window, SdlWindowDeleter> ownWindow;
     SdlRendererPointer ownRenderer;
+    SdlTexturePointer frame; // the picture while the window is scaled
     bool videoStarted = false;
+    bool hitTestInstalled = false;
 };
 
 } // namespace

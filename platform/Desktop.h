@@ -16,6 +16,8 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
+// The window's top-left corner on the screen, and its size in the picture's pixels whatever the window scale
+// (the screen shows each at the scale's size).
 struct WindowRectangle {
     int left = 0;
     int top = 0;

@@ -10,9 +10,9 @@
 
 #include "core/Log.h"
 #include "engine/EngineCore.h"
+#include "engine/WindowScale.h"
 #include "platform/FileDialog.h"
 #include "platform/ProgramRunner.h"
-#include "platform/X11Pointer.h"
 
 namespace platform {
 namespace {
@@ -126,9 +126,6 @@ int SdlDesktop::OpenAddress(const std::string& address) {
 }
 
 ScreenPoint SdlDesktop::CursorPosition() {
-    if (std::optional<ScreenPoint> asked = QueryX11Pointer(EngineWindow())) {
-        return *asked;
-    }
     ScreenPoint point;
     SDL_GetGlobalMouseState(&point.x, &point.y);
     return point;
@@ -139,6 +136,9 @@ WindowRectangle SdlDesktop::GetWindowRectangle() {
     if (SDL_Window* window = EngineWindow()) {
         SDL_GetWindowPosition(window, &rectangle.left, &rectangle.top);
         SDL_GetWindowSize(window, &rectangle.width, &rectangle.height);
+        const engine::ScaleMapping scale{engine::WindowScale()};
+        rectangle.width = static_cast<int>(scale.ToLogical(static_cast<float>(rectangle.width)) + 0.5f);
+        rectangle.height = static_cast<int>(scale.ToLogical(static_cast<float>(rectangle.height)) + 0.5f);
     } else if (hgeHeadless* headless = hgeGetHeadless()) {
         engine::EngineCore* engine = engine::CurrentEngine();
         rectangle = {headless->WindowLeft(), headless->WindowTop(), engine->System_GetState(HGE_SCREENWIDTH),
@@ -149,8 +149,9 @@ WindowRectangle SdlDesktop::GetWindowRectangle() {
 
 void SdlDesktop::MoveWindow(const WindowRectangle& rectangle) {
     if (SDL_Window* window = EngineWindow()) {
+        const engine::ScaleMapping scale{engine::WindowScale()};
         SDL_SetWindowPosition(window, rectangle.left, rectangle.top);
-        SDL_SetWindowSize(window, rectangle.width, rectangle.height);
+        SDL_SetWindowSize(window, scale.ToPhysical(rectangle.width), scale.ToPhysical(rectangle.height));
     } else if (hgeHeadless* headless = hgeGetHeadless()) {
         headless->MoveWindow(rectangle.left, rectangle.top);
     }

@@ -67,11 +67,12 @@ void SimulatedHidPort::AddOtherInterface(const device::HidDeviceInfo& info, devi
     entries_.push_back(std::move(entry));
 }
 
-void SimulatedHidPort::DenyOpens(const std::string& path, int count) {
+void SimulatedHidPort::DenyOpens(const std::string& path, int count, device::OpenResult reason) {
     std::lock_guard lock(mutex_);
     for (Entry& entry : entries_) {
         if (entry.info.path == path) {
             entry.deniedOpens = count;
+            entry.deniedReason = reason;
         }
     }
 }
@@ -112,7 +113,7 @@ std::unique_ptr<device::HidDevice> SimulatedHidPort::Open(const std::string& pat
         ++entry.openAttempts;
         if (entry.deniedOpens > 0) {
             --entry.deniedOpens;
-            outcome = device::OpenResult::PermissionDenied;
+            outcome = entry.deniedReason;
             return nullptr;
         }
         if (!entry.controller) {

@@ -21,8 +21,10 @@ public:
     // Any other interface: when it opens, it accepts every report and never sends one.
     void AddOtherInterface(const device::HidDeviceInfo& info,
                            device::OpenResult whenOpened = device::OpenResult::Opened);
-    // The next count opens of the path are refused for lack of permission, as before udev's rules ran.
-    void DenyOpens(const std::string& path, int count);
+    // The next count opens of the path are refused: for lack of permission (as before udev's rules ran), or
+    // as busy (another program holds the device).
+    void DenyOpens(const std::string& path, int count,
+                   device::OpenResult reason = device::OpenResult::PermissionDenied);
     int OpenAttempts(const std::string& path) const;
 
     std::vector<device::HidDeviceInfo> Enumerate() override;
@@ -34,6 +36,7 @@ private:
         std::shared_ptr<SimulatedController> controller; // none for the other interfaces
         device::OpenResult whenOpened = device::OpenResult::Opened;
         int deniedOpens = 0;
+        device::OpenResult deniedReason = device::OpenResult::PermissionDenied;
         int openAttempts = 0;
     };
 

@@ -1,9 +1,12 @@
 // The demo: the tool with a simulated controller, which plugs in shortly after start (or is there from the
 // start with --plugged); F9 unplugs and replugs it. Its arrivals and removals reach the tool as the device
 // notices a real controller's would. The controller runs the firmware before the carried one, so the demo
-// also shows the upgrade, and it answers at the pace of a real USB endpoint, so progress can be watched.
+// also shows the upgrade, and it answers at the pace of a real USB endpoint, so progress can be watched. It
+// can also refuse to be opened.
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "app/Application.h"
 #include "controller/ConfigImage.h"
@@ -45,6 +48,26 @@ void demoFrame(HGE*, int key) {
 
 constexpr int kDemoFirmwareVersion = 0x0232;
 
+// "--refuse-open=permission" or "--refuse-open=busy": the controller is there but every open is refused, as
+// without the udev rule or while another program holds it, to show what the tool then says.
+constexpr const char* kRefuseOpenFlag = "--refuse-open=";
+std::optional<device::OpenResult> RefusalAsked(int argc, const char* const* argv) {
+    const std::size_t length = std::strlen(kRefuseOpenFlag);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kRefuseOpenFlag, length) != 0) {
+            continue;
+        }
+        const char* reason = argv[i] + length;
+        if (std::strcmp(reason, "permission") == 0) {
+            return device::OpenResult::PermissionDenied;
+        }
+        if (std::strcmp(reason, "busy") == 0) {
+            return device::OpenResult::Busy;
+        }
+    }
+    return std::nullopt;
+}
+
 // A controller fresh from the factory holds the default configuration made for its firmware, written as the
 // tool writes it.
 void programFactoryConfiguration(sim::SimulatedController& controller) {
@@ -75,6 +98,9 @@ int main(int argc, char** argv) {
         [](const std::string& path) { postNotice(DBT_DEVICEARRIVAL, path); },
         [](const std::string& path) { postNotice(DBT_DEVICEREMOVECOMPLETE, path); });
     sim::SimulatedHidPort port(demoController);
+    if (const std::optional<device::OpenResult> refusal = RefusalAsked(argc, argv)) {
+        port.DenyOpens(setup.path, std::numeric_limits<int>::max(), *refusal);
+    }
     platform::SdlDesktop desktop;
     app::ApplicationOptions options;
     options.hidPort = &port;

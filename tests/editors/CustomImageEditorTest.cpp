@@ -141,7 +141,7 @@ TEST_F(CustomImageEditor, TooSmallAndUnreadableFilesKeepTheHeldPicture) {
     Load("held.bmp", Plain(200, 200));
     ASSERT_TRUE(customImage.pictureLoaded);
     shell.Drag(200, 400, 190, 400);
-    const HTEXTURE held = customImage.pictureTexture;
+    const HTEXTURE held = customImage.pictureTexture->handle;
 
     Load("narrow.bmp", Plain(159, 400));
     EXPECT_EQ(shell.desktop.Texts(platform::MessageKind::Error), std::vector<std::string>{"IMAGE TOO SMALL"});
@@ -153,7 +153,7 @@ TEST_F(CustomImageEditor, TooSmallAndUnreadableFilesKeepTheHeldPicture) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "ERROR LOADING IMAGE FILE"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "IMAGE TOO SMALL"), 0);
     EXPECT_TRUE(customImage.pictureLoaded);
-    EXPECT_EQ(customImage.pictureTexture, held);
+    EXPECT_EQ(customImage.pictureTexture->handle, held);
     EXPECT_EQ(customImage.offsetX, 10);
 }
 
@@ -216,7 +216,7 @@ TEST_F(CustomImageEditor, APictureThatCannotBeReadAtOkIsNotReportedAsCommitted) 
     Open();
     Load("picture.bmp", Plain(200, 200, kRed));
     // The texture goes away behind the editor's back: its pixels can no longer be read.
-    SpriteAtlas::Current()->Engine()->Texture_Free(customImage.pictureTexture);
+    SpriteAtlas::Current()->Engine()->Texture_Free(customImage.pictureTexture->handle);
     Ok();
     EXPECT_EQ(shell.desktop.Texts(platform::MessageKind::Error),
               std::vector<std::string>{"ERROR LOADING IMAGE FILE"});

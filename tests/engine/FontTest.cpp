@@ -13,13 +13,15 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
 
 // Glyphs: 'A' white 4 x 6 (advance 1 + 4 + 1), 'B' 5 x 7 (advance 7), ' ' 2 x 6 transparent (advance 3),
-// '?' green 3 x 5 (advance 3). Both forms of the Char line, and Windows line ends.
+// '?' green 3 x 5 (advance 3), and the em dash (0x97) as 'B'. Both forms of the Char line, and Windows line
+// ends.
 const std::string kDescription = "[HGEFONT]\r\n"
                                  "Bitmap=test_font.png\r\n"
                                  "Char=\" \",16,0,2,6,0,1\r\n"
                                  "Char=41,0,0,4,6,1,1\r\n"
                                  "Char=42,20,0,5,7,0,2\r\n"
-                                 "Char=\"?\",8,0,3,5,0,0\r\n";
+                                 "Char=\"?\",8,0,3,5,0,0\r\n"
+                                 "Char=97,20,0,5,7,0,2\r\n"; // the em dash, drawn as 'B'
 
 class FontTest : public HeadlessEngineTest {
 protected:
@@ -65,8 +67,22 @@ TEST_F(FontTest, MeasuresLinesAndHeight) {
         bool multiline;
         float width;
     } cases[] = {
-        {"", true, 0},         {"A", true, 6},         {"AB", true, 13},       {"A B", true, 16},
-        {"AB\nBBB", true, 21}, {"AB\nBBB", false, 13}, {"BBB\nA\n", true, 21}, {"Z~", true, 6}, // two '?'
+        {"", true, 0},
+        {"A", true, 6},
+        {"AB", true, 13},
+        {"A B", true, 16},
+        {"AB\nBBB", true, 21},
+        {"AB\nBBB", false, 13},
+        {"BBB\nA\n", true, 21},
+        {"Z~", true, 6}, // two '?'
+        // UTF-8: the em dash has its glyph, another character is one '?', a stray byte is taken as it is.
+        {"A\xE2\x80\x94", true, 13},
+        {"\xE2\x82\xAC", true, 3},
+        {"\xC3\xA9", true, 3},
+        {"\xC3"
+         "A",
+         true, 9},
+        {"\xE2\x80", true, 6},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(font->GetStringWidth(test.text, test.multiline), test.width)

@@ -17,10 +17,11 @@ class StateResetListener : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Tests never touch the user's log folder, never open a real display, and write their pictures into the
-    // build folder; a variable set from outside wins.
+    // Tests never touch the user's log and settings folders, never open a real display, and write their
+    // pictures into the build folder; a variable set from outside wins.
     setenv("XDG_STATE_HOME", ORVIX_TEST_STATE_HOME, 0);
     setenv("ORVIX_TEST_OUTPUT", ORVIX_TEST_OUTPUT_FOLDER, 0);
+    setenv("XDG_CONFIG_HOME", ORVIX_TEST_STATE_HOME, 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     testing::InitGoogleTest(&argc, argv);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -157,7 +158,7 @@ struct FontCase {
     int glyphHeight, textureWidth, textureHeight;
 };
 
-TEST(WindowFonts, DescriptionsHoldAll95GlyphsInsideTheirTextures) {
+TEST(WindowFonts, DescriptionsHoldTheirGlyphsInsideTheirTextures) {
     const FontCase fonts[] = {
         {"small", data::SmallFontDescription(), data::SmallFontTexture(), "Bitmap=myriad_16s.png", 22, 256,
          128},
@@ -180,9 +181,10 @@ TEST(WindowFonts, DescriptionsHoldAll95GlyphsInsideTheirTextures) {
         std::vector<std::string> errors;
         const std::map<int, CharRecord> records = ParseCharLines(description, errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
-        ASSERT_EQ(records.size(), 95u);
+        ASSERT_EQ(records.size(), 96u); // 32 to 126, and the em dash at 0x97
         EXPECT_EQ(records.begin()->first, 32);
-        EXPECT_EQ(records.rbegin()->first, 126);
+        EXPECT_EQ(std::prev(records.end(), 2)->first, 126);
+        EXPECT_EQ(records.rbegin()->first, 0x97);
         for (const auto& [code, record] : records) {
             SCOPED_TRACE("code " + std::to_string(code));
             EXPECT_EQ(record.h, font.glyphHeight);

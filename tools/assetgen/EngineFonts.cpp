@@ -1,6 +1,7 @@
 // Rasterises the small and the large window font and writes their engine font descriptions.
 #include "tools/assetgen/EngineFonts.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "tools/assetgen/GlyphAtlas.h"
@@ -28,9 +29,12 @@ const char* FontPath(bool semibold) {
 
 std::string CharLine(const PackedGlyph& glyph) {
     std::string line = "Char=";
-    // The quote itself cannot be written quoted; the format takes its code in hex instead.
-    if (glyph.code == '"') {
-        line += "22";
+    // The quote itself cannot be written quoted, nor a code beyond ASCII; the format takes their codes in
+    // hex.
+    if (glyph.code == '"' || glyph.code > kLastCode) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(glyph.code));
+        line += hex;
     } else {
         line += '"';
         line += static_cast<char>(glyph.code);
@@ -52,6 +56,7 @@ std::string WriteEngineFont(EngineFontSize size, const std::string& texturePath)
     request.cellHeight = layout.glyphHeight;
     request.pictureWidth = layout.textureWidth;
     request.pictureHeight = layout.textureHeight;
+    request.extras = {kEmDashGlyph};
     const GlyphAtlas atlas = BuildGlyphAtlas(request);
     if (!WritePng(atlas.picture.get(), texturePath)) {
         throw std::runtime_error("cannot write " + texturePath);

@@ -71,8 +71,18 @@ GlyphAtlas BuildGlyphAtlas(const FontRequest& request) {
     std::vector<RenderedGlyph> rendered;
     int highest = 0;
     int lowest = 0;
+    std::vector<int> codes;
+    std::vector<int> characters;
     for (int code = kFirstCode; code <= kLastCode; ++code) {
-        rendered.push_back(font.Render(code));
+        codes.push_back(code);
+        characters.push_back(code);
+    }
+    for (const ExtraGlyph& extra : request.extras) {
+        codes.push_back(extra.code);
+        characters.push_back(extra.character);
+    }
+    for (int character : characters) {
+        rendered.push_back(font.Render(character));
         const RenderedGlyph& glyph = rendered.back();
         if (glyph.rows > 0) {
             highest = std::max(highest, glyph.top);
@@ -100,10 +110,10 @@ GlyphAtlas BuildGlyphAtlas(const FontRequest& request) {
 
     int penX = 0;
     int penY = 0;
-    for (int index = 0; index < kGlyphCount; ++index) {
+    for (std::size_t index = 0; index < rendered.size(); ++index) {
         const RenderedGlyph& glyph = rendered[index];
         PackedGlyph packed;
-        packed.code = kFirstCode + index;
+        packed.code = codes[index];
         packed.height = request.cellHeight;
         if (glyph.width == 0 || glyph.rows == 0) {
             // An empty glyph (the space) is a blank cell as wide as its advance.

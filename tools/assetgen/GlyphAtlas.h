@@ -14,6 +14,15 @@ inline constexpr int kFirstCode = 32;
 inline constexpr int kLastCode = 126;
 inline constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
 
+// A character beyond 32 to 126 that a font carries, at a code of its own (the engine's fonts are indexed by
+// byte; the engine maps the character's UTF-8 to that code).
+struct ExtraGlyph {
+    int code;      // the glyph's code in the font, 127 to 255
+    int character; // its Unicode code point
+};
+// The dash the tool's own messages use.
+inline constexpr ExtraGlyph kEmDashGlyph{0x97, 0x2014};
+
 struct FontRequest {
     std::string fontPath;
     int pixelSize = 0;  // FreeType pixel size (em), glyphs are rendered at exactly this size
@@ -21,6 +30,7 @@ struct FontRequest {
     int pictureWidth = 0;
     int pictureHeight = 0;
     Colour colour = Rgb(kWhite);
+    std::vector<ExtraGlyph> extras; // packed after code 126, in this order
 };
 
 // One glyph's cell in the picture and its pen adjustments: the pen moves by before, the cell is drawn, then
@@ -34,13 +44,13 @@ struct PackedGlyph {
 
 struct GlyphAtlas {
     Surface picture;
-    std::vector<PackedGlyph> glyphs; // codes 32 to 126 in order
+    std::vector<PackedGlyph> glyphs; // codes 32 to 126 in order, then the request's extras
     int baselineRow = 0;             // row of the baseline inside every cell
 };
 
-// Renders codes 32 to 126 in the request's colour and packs them in rows with a one-pixel gap; the same
-// request in another colour gives the same places. Throws when the glyphs do not fit the cell height or the
-// picture, so a wrong size never ships silently.
+// Renders codes 32 to 126 (and the extras) in the request's colour and packs them in rows with a one-pixel
+// gap; the same request in another colour gives the same places. Throws when the glyphs do not fit the cell
+// height or the picture, so a wrong size never ships silently.
 GlyphAtlas BuildGlyphAtlas(const FontRequest& request);
 
 } // namespace assetgen

@@ -84,6 +84,7 @@ bool Shell::Frame() {
     }
     hgeGetHeadless()->SetFrameInput(input_);
     input_.key = 0;
+    input_.ctrl = input_.shift = false;
     input_.wheel = 0;
     ended_ = hgeGetHeadless()->StepFrame();
     waitForControllerOperation();
@@ -128,8 +129,10 @@ void Shell::Buttons(bool left, bool right) {
     input_.rightButton = right;
 }
 
-void Shell::Key(int key) {
+void Shell::Key(int key, KeyModifiers modifiers) {
     input_.key = key;
+    input_.ctrl = modifiers == KeyModifiers::Ctrl || modifiers == KeyModifiers::CtrlShift;
+    input_.shift = modifiers == KeyModifiers::CtrlShift;
 }
 void Shell::Wheel(int notches) {
     input_.wheel = notches;

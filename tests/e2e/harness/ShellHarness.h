@@ -27,6 +27,8 @@ struct ShellSetup {
     online::HttpClient* settingsClient = nullptr;
 };
 
+enum class KeyModifiers { None, Ctrl, CtrlShift };
+
 class Shell {
 public:
     explicit Shell(ShellSetup setup = {});
@@ -45,7 +47,8 @@ public:
     void PointerAt(int x, int y);
     void PointerOutside();
     void Buttons(bool left, bool right);
-    void Key(int key);
+    // The key of the next frame, with the modifiers held.
+    void Key(int key, KeyModifiers modifiers = KeyModifiers::None);
     void Wheel(int notches);
     // Press at (x, y) for one frame and release there for one frame.
     void Click(int x, int y);
@@ -63,6 +66,7 @@ public:
     void SavePicture(const std::string& name);
 
     sim::SimulatedController& controller() { return *controller_; }
+    sim::SimulatedHidPort& port() { return *port_; }
     // Boxes, dialogs, cursor and window for the run, scripted and recorded.
     platform::ScriptedDesktop desktop;
 
