@@ -359,6 +359,7 @@ bool frameFunc() {
     if (shellState.fatalErrorExit) {
         return true;
     }
+    // The quick write waits in its own step below.
     if (AttachmentPending() || SignatureClearPending()) {
         return app::BusyFrame(frameKey);
     }

@@ -184,7 +184,9 @@ public:
         for (int operation = 1; operation < static_cast<int>(Operation::Count); ++operation) {
             std::printf("  %-17s longest frame gap %6.1f ms over %5d frames%s\n", kOperationNames[operation],
                         longest_[operation], frames_[operation],
-                        frames_[operation] == 0 ? " (NOT SEEN)" : longest_[operation] > 100 ? " (ABOVE 100 ms)" : "");
+                        frames_[operation] == 0     ? " (NOT SEEN)"
+                        : longest_[operation] > 100 ? " (ABOVE 100 ms)"
+                                                    : "");
         }
     }
 
@@ -234,8 +236,9 @@ void OperationFrameGaps() {
     core::WriteLe16(factory.data(), kFirmwareVersionOffset, 0x0232);
     SealConfig(factory);
     controller->LoadFlash(kConfigFlashOffset, factory.data(), factory.size());
-    controller->SetDeviceListener([](const std::string& path) { PostNotice(DBT_DEVICEARRIVAL, path); },
-                                  [](const std::string& path) { PostNotice(DBT_DEVICEREMOVECOMPLETE, path); });
+    controller->SetDeviceListener(
+        [](const std::string& path) { PostNotice(DBT_DEVICEARRIVAL, path); },
+        [](const std::string& path) { PostNotice(DBT_DEVICEREMOVECOMPLETE, path); });
     sim::SimulatedHidPort port(controller);
     platform::ScriptedDesktop desktop;
     desktop.QueueAnswer(true); // the firmware upgrade question
@@ -463,9 +466,10 @@ void WindowFigures() {
 
     const double bareIdle = BareIdleCpuShare();
     const double toolIdle = ToolIdleCpuShare();
-    std::printf("idle CPU over %.0f s, share of one core (target <= 5 %%): tool's main screen %.1f %%, bare SDL "
-                "program %.1f %%\n",
-                kIdleSeconds, 100 * toolIdle, 100 * bareIdle);
+    std::printf(
+        "idle CPU over %.0f s, share of one core (target <= 5 %%): tool's main screen %.1f %%, bare SDL "
+        "program %.1f %%\n",
+        kIdleSeconds, 100 * toolIdle, 100 * bareIdle);
 }
 
 } // namespace

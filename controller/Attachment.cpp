@@ -94,8 +94,9 @@ void DropOpenedLink(device::ControllerLink& link) {
 AttachReading ReadAttachment(const std::string* devicePath, bool upgradeUnderWay, bool autoUpgrade) {
     AttachReading reading;
     auto link = device::CreateLink();
-    const bool opened = devicePath != nullptr ? device::OpenControllerPath(*link, *devicePath, &reading.refusal)
-                                              : device::OpenController(*link, &reading.refusal);
+    const bool opened = devicePath != nullptr
+                            ? device::OpenControllerPath(*link, *devicePath, &reading.refusal)
+                            : device::OpenController(*link, &reading.refusal);
     if (!opened) {
         device::CloseLink(*link);
         return reading;
@@ -160,7 +161,7 @@ AttachResult AdoptAttachment(AttachReading reading) {
     if (reading.status == AttachStatus::NotOpened) {
         return result;
     }
-    if (reading.status == AttachStatus::RadioStateRefused || reading.status == AttachStatus::VersionUnreadable) {
+    if (result.Left()) {
         DetachController();
         return result;
     }

@@ -85,7 +85,8 @@ ConfigReading ReadConfigFromController(device::ControllerLink& link, int reporte
         reading.read = ConfigRead::Valid;
         bool holdsCombos = false;
         for (int s = 0; s < kSlotCount; ++s) {
-            holdsCombos = holdsCombos || SlotFeatureCode(reading.image, s) == FeatureCode(FEATURE_COMBO_SEQUENCES);
+            holdsCombos =
+                holdsCombos || SlotFeatureCode(reading.image, s) == FeatureCode(FEATURE_COMBO_SEQUENCES);
         }
         // Sequences left in flash by an earlier configuration are not part of this one.
         if (!holdsCombos) {

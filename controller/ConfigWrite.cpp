@@ -34,8 +34,11 @@ const core::StateReset resetQuickWrite(core::ResetStage::State, [] { pendingQuic
 } // namespace
 
 void StartQuickWrite() {
-    SealConfig(configState.controllerConfig);
-    pendingQuickWrite.Start([link = LinkForWorker(), image = configState.controllerConfig] {
+    const auto link = LinkForWorker();
+    if (link) {
+        SealConfig(configState.controllerConfig);
+    }
+    pendingQuickWrite.Start([link, image = configState.controllerConfig] {
         if (!link || !WriteConfigBlock(*link, image)) {
             return false;
         }

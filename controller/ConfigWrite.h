@@ -13,7 +13,7 @@ inline constexpr int kDataTakeInPauseMilliseconds = 500;
 bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedImage);
 
 // On the user-interface thread: seals configState.controllerConfig and starts writing a copy of it on the
-// worker, on the current link.
+// worker, on the current link (without a link nothing is sealed, and the write fails).
 void StartQuickWrite();
 // A quick write was started and its result not taken yet.
 bool QuickWritePending();

@@ -25,8 +25,7 @@ enum class WorkerQueue { AfterEarlierBodies, Alongside };
 
 // What one body started on a worker thread returns, for the user-interface thread to take once a frame finds
 // it there: the body works only on what it was given, and nothing shared changes until the result is taken.
-template <class Result>
-class WorkerResult {
+template <class Result> class WorkerResult {
 public:
     explicit WorkerResult(WorkerQueue queue) : queue_(queue) {}
     ~WorkerResult() { Drop(); }
