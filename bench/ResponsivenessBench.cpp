@@ -222,7 +222,8 @@ private:
 
 // The demo's controller from power-on: the firmware before the carried one, its factory configuration, the
 // timing model, back by itself after a reset. The tool attaches it at start, upgrades it, writes its
-// defaults, then a quick write, a full update, and an attachment after it was unplugged and plugged again.
+// defaults, then a quick write, a full update, an attachment after it was unplugged and plugged again, and
+// an upgrade that starts with clearing the signature.
 void OperationFrameGaps() {
     core::SetInstantPauses(false);
     sim::ControllerSetup setup;
@@ -280,6 +281,17 @@ void OperationFrameGaps() {
         {"the removal", [&] { controller->Unplug(); },
          [] { return shellState.currentState == STATE_WAITING; }, 5},
         {"the attachment", [&] { controller->Plug(); }, working, 10},
+        // Older firmware again over the signed image the upgrade left: the upgrade now begins by clearing
+        // the signature and resetting the controller.
+        {"the second removal", [&] { controller->Unplug(); },
+         [] { return shellState.currentState == STATE_WAITING; }, 5},
+        {"the upgrade over a signed image",
+         [&] {
+             controller->SetFirmwareVersion(0x0232);
+             desktop.QueueAnswer(true);
+             controller->Plug();
+         },
+         working, 60},
     };
     const char* failed = nullptr;
     for (const Stage& stage : stages) {
