@@ -10,9 +10,11 @@
 //   FIRMWARE_INITIALISE        starts clearing the signature and resetting, or the firmware worker
 //                              (-> FIRMWARE_UPDATE; a failed signature clear: UPDATE_ERROR)
 //   FIRMWARE_UPDATE            waits until the controller has left and the worker has succeeded;
-//                              after a failed worker has ended: UPDATE_ERROR
+//                              after a failed worker has ended, or failed and the controller is gone:
+//                              UPDATE_ERROR
 //   FIRMWARE_FINAL_NOTIFICATION waits for the controller to return, then writes the defaults in full
-//   UPDATE_ERROR               error picture; the close button and Escape end the program
+//   UPDATE_ERROR               error picture with the reason; the close button and Escape end the program,
+//                              and a controller plugged back in is greeted afresh and offered the upgrade
 //
 // While an attachment, a signature clear or a quick write waits on the controller (on the worker), the
 // frames go on drawing the state's picture but run none of the above except the fades; the outcome is
@@ -74,6 +76,7 @@ constexpr int kFadeFrames = 30;
 constexpr const char* kResettingTitle = "Controller resetting please wait!";
 constexpr const char* kUpgradeErrorText = "An error occurred when updating your controller\nplease contact "
                                           "customer services to inform them of the problem\n \n";
+constexpr const char* kUpgradeAgainText = "Reconnect your controller to upgrade it again";
 constexpr std::uint32_t kDimColour = 0x7F000000;
 
 constexpr int kWaitingSprite = data::SPRITE_CONNECT_PROMPT;
@@ -112,8 +115,22 @@ void applyPanelRequests() {
     }
 }
 
+// A controller back after a failed upgrade still runs the old firmware. It is greeted as on a first
+// attachment, so the upgrade question comes in the next frame over the main screen, not over the error.
+bool offerUpgradeAgain() {
+    if (!controllerStatus.controllerPresent || !controllerStatus.firmwareOutOfDate) {
+        return false;
+    }
+    shellState.currentState = STATE_WAITING;
+    controllerArrived();
+    return true;
+}
+
 // The failed upgrade's exit: the error picture, where the close button still reacts.
 int updateErrorInput() {
+    if (offerUpgradeAgain()) {
+        return 0;
+    }
     return waitingInput();
 }
 
@@ -144,6 +161,7 @@ void stepFullUpdateWait() {
 void stepFirmwareInitialise() {
     controllerLeftDuringUpgrade = false;
     workerReport.firmwareWorkerRunning = true;
+    workerReport.firmwareFailed = false;
     workerReport.progressPercent = 0;
     workerReport.statusLine = nullptr;
     workerReport.titleLine = nullptr;
@@ -157,7 +175,8 @@ void stepFirmwareInitialise() {
 }
 
 void stepFirmwareUpdate() {
-    if (!controllerStatus.controllerPresent) {
+    // A failed worker's reason stays on screen when the controller is gone: it says what went wrong.
+    if (!controllerStatus.controllerPresent && !workerReport.firmwareFailed) {
         workerReport.statusLine = "";
     }
     // The upgraded controller may already be back by the time the worker reports success, so its leaving
@@ -165,6 +184,16 @@ void stepFirmwareUpdate() {
     if (!workerReport.firmwareWorkerRunning && controllerLeftDuringUpgrade) {
         shellState.currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
         return;
+    }
+    if (workerReport.firmwareFailed) {
+        if (offerUpgradeAgain()) {
+            return;
+        }
+        // Pulled out mid-upgrade: the error picture at once, rather than after the worker's closing pause.
+        if (!controllerStatus.controllerPresent) {
+            shellState.currentState = STATE_UPDATE_ERROR;
+            return;
+        }
     }
     // A worker that failed leaves workerReport.firmwareWorkerRunning set and shows its reason until it ends;
     // then the player is given the error picture and a way out, as nothing more can happen in this state.
@@ -259,6 +288,12 @@ void drawUpdateError() {
     const int width = std::max(kFrameWidth, upgradeErrorWidth.width + 2 * kTextMargin);
     DrawFrame(0, (kScreenWidth - width) >> 1, 120, width, 292, 255);
     drawCentredText(editors::largeFont, 190, kUpgradeErrorText);
+    // What went wrong, and the one way on besides ending the program.
+    const char* reason = workerReport.statusLine;
+    if (reason && *reason) {
+        drawCentredText(editors::smallFont, 312, reason);
+    }
+    drawCentredText(editors::smallFont, 348, kUpgradeAgainText);
 }
 
 } // namespace
