@@ -1,4 +1,5 @@
-// The one worker thread at a time that the full update and the firmware upgrade run on.
+// The one worker thread at a time that the writes and the firmware upgrade run on, and the results the
+// user-interface thread takes from the operations it starts there.
 #pragma once
 
 #include <atomic>
