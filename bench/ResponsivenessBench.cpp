@@ -33,6 +33,7 @@
 #include "core/StateReset.h"
 #include "device/Commands.h"
 #include "device/ControllerLink.h"
+#include "editors/EditorPanel.h"
 #include "platform/ScriptedDesktop.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
@@ -153,78 +154,99 @@ Operation CurrentOperation() {
     return Operation::None;
 }
 
-// The headless tool stepped at 60 frames a second with real pauses, the way the window's loop paces it;
-// the gap between two frames is the time from the end of one to the end of the next, presented or not.
-class PacedTool {
+// The operations of one run, each begun in the frame after the one before it ended, and the longest gap
+// between two frames while each ran: the time from one frame's start to the next one's, presented or not.
+// Driven from the frame function's hook, so the same script runs on either backend.
+class OperationScript {
 public:
-    // Steps frames until done() holds; false when it did not within the time given.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(seconds));
-        while (!done()) {
-            if (Clock::now() > until || !Step()) {
-                return false;
+    struct Stage {
+        const char* name;
+        std::function<void()> begin;
+        std::function<bool()> done;
+        double seconds;
+    };
+    explicit OperationScript(std::vector<Stage> stages) : stages_(std::move(stages)) {}
+
+    // Once a frame; false once the last stage is over, or one did not end in its time.
+    bool OnFrame() {
+        const auto now = Clock::now();
+        const Operation operation = CurrentOperation();
+        if (lastFrame_) {
+            const double gap = Milliseconds(now - *lastFrame_);
+            for (const Operation during : {lastOperation_, operation}) {
+                auto& longest = longest_[static_cast<int>(during)];
+                longest = std::max(longest, gap);
             }
+        }
+        ++frames_[static_cast<int>(operation)];
+        lastFrame_ = now;
+        lastOperation_ = operation;
+        if (next_ == stages_.size()) {
+            return false;
+        }
+        const Stage& stage = stages_[next_];
+        if (!begun_) {
+            stage.begin();
+            begun_ = true;
+            stageStart_ = now;
+        } else if (stage.done()) {
+            ++next_;
+            begun_ = false;
+        } else if (Seconds(now - stageStart_) > stage.seconds) {
+            failed_ = stage.name;
+            next_ = stages_.size();
         }
         return true;
     }
-    void Click(int x, int y) {
-        hgeFrameInput input;
-        input.mouseOver = true;
-        input.mouseX = static_cast<float>(x);
-        input.mouseY = static_cast<float>(y);
-        input.leftButton = true;
-        hgeGetHeadless()->SetFrameInput(input);
-        Step();
-        input.leftButton = false;
-        hgeGetHeadless()->SetFrameInput(input);
-        Step();
-    }
-    void Report() const {
+
+    void Report(const char* backend) const {
+        std::printf("frame gaps on the timing model, %s (target <= 100 ms)%s%s:\n", backend,
+                    failed_ ? ", STOPPED AT " : "", failed_ ? failed_ : "");
         for (int operation = 1; operation < static_cast<int>(Operation::Count); ++operation) {
+            const char* remark = frames_[operation] == 0       ? " (NOT SEEN)"
+                                 : longest_[operation] > 100.0 ? " (ABOVE 100 ms)"
+                                                               : "";
             std::printf("  %-17s longest frame gap %6.1f ms over %5d frames%s\n", kOperationNames[operation],
-                        longest_[operation], frames_[operation],
-                        frames_[operation] == 0     ? " (NOT SEEN)"
-                        : longest_[operation] > 100 ? " (ABOVE 100 ms)"
-                                                    : "");
+                        longest_[operation], frames_[operation], remark);
         }
     }
 
 private:
-    bool Step() {
-        const Operation before = CurrentOperation();
-        const bool ended = hgeGetHeadless()->StepFrame();
-        const auto now = Clock::now();
-        const Operation after = CurrentOperation();
-        if (lastEnd_) {
-            const double gap = Milliseconds(now - *lastEnd_);
-            for (const Operation operation : {before, after}) {
-                auto& longest = longest_[static_cast<int>(operation)];
-                longest = std::max(longest, gap);
-            }
-        }
-        ++frames_[static_cast<int>(before)];
-        lastEnd_ = now;
-        deadline_ += kFrameInterval;
-        if (deadline_ + kFrameInterval < now) {
-            deadline_ = now; // far behind: start counting again, as the window's loop does
-        } else {
-            std::this_thread::sleep_until(deadline_);
-        }
-        return !ended;
-    }
-
-    std::optional<Clock::time_point> lastEnd_;
-    Clock::time_point deadline_ = Clock::now();
+    std::vector<Stage> stages_;
+    std::size_t next_ = 0;
+    bool begun_ = false;
+    Clock::time_point stageStart_;
+    const char* failed_ = nullptr;
+    std::optional<Clock::time_point> lastFrame_;
+    Operation lastOperation_ = Operation::None;
     std::array<double, static_cast<std::size_t>(Operation::Count)> longest_{};
     std::array<int, static_cast<std::size_t>(Operation::Count)> frames_{};
 };
 
+OperationScript* runningScript = nullptr;
+
+void RunScriptStage(HGE*, int) {
+    if (runningScript != nullptr && !runningScript->OnFrame()) {
+        shellState.fatalErrorExit = true; // ends the frame loop
+    }
+}
+
+bool WorkingAndIdle() {
+    return shellState.currentState == STATE_WORKING && !controllerBusy() && !workerReport.writerBusy &&
+           !stateMachine.firmwareJustUpdated;
+}
+
+bool Waiting() {
+    return shellState.currentState == STATE_WAITING;
+}
+
 // The demo's controller from power-on: the firmware before the carried one, its factory configuration, the
 // timing model, back by itself after a reset. The tool attaches it at start, upgrades it, writes its
 // defaults, then a quick write, a full update, an attachment after it was unplugged and plugged again, and
-// an upgrade that starts with clearing the signature.
-void OperationFrameGaps() {
+// an upgrade that starts with clearing the signature. On the window backend the engine's own loop paces
+// the frames; headless, this thread steps them at 60 frames a second.
+void OperationFrameGaps(hgeBackend backend) {
+    core::ResetAllState();
     core::SetInstantPauses(false);
     sim::ControllerSetup setup;
     setup.comeback = sim::Comeback::AfterDelay;
@@ -243,71 +265,60 @@ void OperationFrameGaps() {
     sim::SimulatedHidPort port(controller);
     platform::ScriptedDesktop desktop;
     desktop.QueueAnswer(true); // the firmware upgrade question
-    hgeSelectBackend(hgeBackend::Headless);
-    app::ApplicationOptions options;
-    options.hidPort = &port;
-    options.desktop = &desktop;
-    if (!app::StartApplication(options)) {
-        std::printf("frame gaps: the headless tool did not start\n");
-        return;
-    }
-    PacedTool tool;
-    const auto working = [] {
-        return shellState.currentState == STATE_WORKING && !controllerBusy() && !workerReport.writerBusy &&
-               !stateMachine.firmwareJustUpdated;
+
+    // Edits as the editors make them, written as the write button writes them.
+    const auto write = [](bool slotChanged) {
+        if (slotChanged) {
+            MarkSlotChanged(0);
+        }
+        configState.updatesPending = true;
+        startControllerWrite();
     };
-    struct Stage {
-        const char* name;
-        std::function<void()> begin;
-        std::function<bool()> done;
-        double seconds;
-    };
-    const Stage stages[] = {
-        {"the upgrade", [] {}, working, 60},
-        // An edit of the image alone, then one of a slot's feature, each written with the write button.
-        {"the quick write",
-         [&] {
-             configState.updatesPending = true;
-             tool.Click(960, 570);
-         },
-         working, 10},
-        {"the full update",
-         [&] {
-             MarkSlotChanged(0);
-             configState.updatesPending = true;
-             tool.Click(960, 570);
-         },
-         working, 20},
-        {"the removal", [&] { controller->Unplug(); },
-         [] { return shellState.currentState == STATE_WAITING; }, 5},
-        {"the attachment", [&] { controller->Plug(); }, working, 10},
-        // Older firmware again over the signed image the upgrade left: the upgrade now begins by clearing
-        // the signature and resetting the controller.
-        {"the second removal", [&] { controller->Unplug(); },
-         [] { return shellState.currentState == STATE_WAITING; }, 5},
+    OperationScript script({
+        {"the upgrade", [] {}, WorkingAndIdle, 60},
+        {"the quick write", [&] { write(false); }, WorkingAndIdle, 10},
+        {"the full update", [&] { write(true); }, WorkingAndIdle, 20},
+        {"the removal", [&] { controller->Unplug(); }, Waiting, 5},
+        {"the attachment", [&] { controller->Plug(); }, WorkingAndIdle, 10},
+        // Older firmware again over the signed image the upgrade left: this upgrade begins by clearing the
+        // signature and resetting the controller.
+        {"the second removal", [&] { controller->Unplug(); }, Waiting, 5},
         {"the upgrade over a signed image",
          [&] {
              controller->SetFirmwareVersion(0x0232);
              desktop.QueueAnswer(true);
              controller->Plug();
          },
-         working, 60},
-    };
-    const char* failed = nullptr;
-    for (const Stage& stage : stages) {
-        stage.begin();
-        if (!tool.RunUntil(stage.done, stage.seconds)) {
-            failed = stage.name;
-            break;
+         WorkingAndIdle, 60},
+    });
+    runningScript = &script;
+    hgeSelectBackend(backend);
+    app::ApplicationOptions options;
+    options.hidPort = &port;
+    options.desktop = &desktop;
+    options.frameHook = RunScriptStage;
+    const bool started = app::StartApplication(options);
+    if (started && backend == hgeBackend::Window) {
+        app::Engine()->System_Start();
+    } else if (started) {
+        auto deadline = Clock::now();
+        while (!hgeGetHeadless()->StepFrame()) {
+            deadline += kFrameInterval;
+            std::this_thread::sleep_until(deadline);
         }
     }
-    app::StopApplication();
+    if (started) {
+        app::StopApplication();
+    }
+    runningScript = nullptr;
     controller->SetDeviceListener({}, {});
     core::ResetAllState();
     core::SetInstantPauses(true);
-    std::printf("frame gaps on the timing model, headless at 60 frames a second (target <= 100 ms)%s%s:\n",
-                failed ? ", STOPPED AT " : "", failed ? failed : "");
-    tool.Report();
+    if (!started) {
+        std::printf("frame gaps: the tool did not start\n");
+        return;
+    }
+    script.Report(backend == hgeBackend::Window ? "the window's own loop" : "headless at 60 frames a second");
 }
 
 // A program started with its standard output on a pipe, killed when it goes.
@@ -489,7 +500,10 @@ void WindowFigures() {
 int main() {
     core::SetInstantPauses(true);
     FirmwareBodyShare();
-    OperationFrameGaps();
+    OperationFrameGaps(hgeBackend::Headless);
+    if (std::getenv("DISPLAY") != nullptr) {
+        OperationFrameGaps(hgeBackend::Window);
+    }
     WindowFigures();
     core::ResetClock();
     return 0;
