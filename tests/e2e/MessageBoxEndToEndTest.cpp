@@ -127,7 +127,7 @@ TEST(OwnMessageBoxes, FirmwareQuestionByMouseThenTheUpdatedNoticeByEnter) {
         }
     });
     shell.Plug();
-    shell.Frame(); // attaches, then asks in the tool's own box
+    shell.Frames(2); // attaches, then asks in the tool's own box
     ASSERT_EQ(shell.desktop.Messages().size(), 1u);
     EXPECT_EQ(shell.desktop.Messages()[0],
               (platform::RecordedMessage{MessageKind::Question, kFirmwareQuestion, true}));
@@ -178,6 +178,7 @@ TEST(OwnMessageBoxes, DecliningTheUpgradeShowsTheErrorBoxAndEnds) {
         }
     });
     shell.Plug();
+    EXPECT_FALSE(shell.Frame()) << "the arrival starts the attachment";
     EXPECT_TRUE(shell.Frame()) << "declined: the tool ends";
     EXPECT_EQ(shell.desktop.Messages(),
               (std::vector<platform::RecordedMessage>{{MessageKind::Question, kFirmwareQuestion, false},
@@ -242,7 +243,7 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
     // The hundredth body write takes the controller off the bus.
     shell.controller().FailNextRequest(device::kCodeWriteFlash, sim::Fault::Removal, 100);
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2);
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }));
     EXPECT_FALSE(controllerStatus.controllerPresent);
     EXPECT_STREQ(workerReport.statusLine.load(), "Reprogramming firmware failed");
@@ -252,7 +253,7 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
 
     // Back: greeted afresh, and only then asked, over the main screen.
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2);
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_EQ(shell.desktop.Count(kFirmwareQuestion), 1) << "not over the error picture";
     shell.Frame();
@@ -298,7 +299,7 @@ TEST(FailedUpgrade, AReplugAsksAgainOverTheMainScreen) {
     shell.Frame();
     EXPECT_EQ(shellState.currentState, STATE_UPDATE_ERROR);
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2); // the arrival starts the attachment, the next frame greets it
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_EQ(shell.desktop.Count(kFirmwareQuestion), 1);
     // Declined this time: the tool ends as on any declined upgrade.
