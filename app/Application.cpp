@@ -32,7 +32,9 @@
 #include "engine/WindowScale.h"
 #include "online/ComboLibrary.h"
 #include "online/OnlineSettings.h"
+#include "platform/BoxPresenter.h"
 #include "platform/Desktop.h"
+#include "ui/MessageBox.h"
 #include "ui/SpriteAtlas.h"
 
 namespace app {
@@ -62,6 +64,8 @@ struct Resources {
     std::unique_ptr<hgeFont> smallFont;
     std::unique_ptr<hgeFont> largeFont;
     std::unique_ptr<SpriteAtlas> atlas;
+    // The tool's own message boxes, shown by the real desktop services while the artwork is loaded.
+    std::unique_ptr<MessageBoxPresenter> boxes;
     std::string supportAddress = settings::kDefaultSupportAddress;
     std::string downloadAddress = settings::kDefaultDownloadAddress;
     bool noticesRegistered = false;
@@ -242,6 +246,9 @@ bool StartApplication(const ApplicationOptions& options) {
         StopApplication();
         return false;
     }
+    resources.boxes = std::make_unique<MessageBoxPresenter>(engine, resources.atlas.get(),
+                                                            resources.smallFont.get(), resources.largeFont.get());
+    platform::SetBoxPresenter(resources.boxes.get());
 
     ResetStateMachine();
     ResetMainScreen();
@@ -285,6 +292,8 @@ void StopApplication() {
     editors::releasePicture();
     SetComboLookup(nullptr);
     comboLibrary.Free();
+    platform::SetBoxPresenter(nullptr);
+    resources.boxes.reset();
     resources.atlas->Release();
     resources.atlas.reset();
     editors::smallFont = nullptr;
@@ -321,7 +330,9 @@ bool frameFunc() {
     if (shellState.newerVersionAvailable) {
         return app::OfferDownload();
     }
-    if (controllerStatus.firmwareOutOfDate) {
+    // During an upgrade the state machine first takes the screen out of the upgrade's pictures, so the
+    // question is asked over the main screen alone.
+    if (controllerStatus.firmwareOutOfDate && !IsUpgradeState(shellState.currentState)) {
         if (!app::Desktop().AskYesNo(app::kFirmwareQuestion)) {
             app::Desktop().ShowError(app::kMustUpgradeFirmware);
             return true;

@@ -9,9 +9,11 @@
 //   FLASH_WRITE_WAIT           waits for the writer, then shellState.resumeState
 //   FIRMWARE_INITIALISE        clears the signature and resets, or starts the firmware worker
 //   FIRMWARE_UPDATE            waits until the controller has left and the worker has succeeded;
-//                              after a failed worker has ended: UPDATE_ERROR
+//                              after a failed worker has ended, or failed and the controller is gone:
+//                              UPDATE_ERROR
 //   FIRMWARE_FINAL_NOTIFICATION waits for the controller to return, then writes the defaults in full
-//   UPDATE_ERROR               error picture; the close button and Escape end the program
+//   UPDATE_ERROR               error picture with the reason; the close button and Escape end the program,
+//                              and a controller plugged back in is greeted afresh and offered the upgrade
 #include "app/StateMachine.h"
 
 #include <algorithm>
@@ -71,6 +73,7 @@ constexpr int kFadeFrames = 30;
 constexpr const char* kResettingTitle = "Controller resetting please wait!";
 constexpr const char* kUpgradeErrorText = "An error occurred when updating your controller\nplease contact "
                                           "customer services to inform them of the problem\n \n";
+constexpr const char* kUpgradeAgainText = "Reconnect your controller to upgrade it again";
 constexpr std::uint32_t kDimColour = 0x7F000000;
 
 constexpr int kWaitingSprite = data::SPRITE_CONNECT_PROMPT;
@@ -109,8 +112,22 @@ void applyPanelRequests() {
     }
 }
 
+// A controller back after a failed upgrade still runs the old firmware. It is greeted as on a first
+// attachment, so the upgrade question comes in the next frame over the main screen, not over the error.
+bool offerUpgradeAgain() {
+    if (!controllerStatus.controllerPresent || !controllerStatus.firmwareOutOfDate) {
+        return false;
+    }
+    shellState.currentState = STATE_WAITING;
+    controllerArrived();
+    return true;
+}
+
 // The failed upgrade's exit: the error picture, where the close button still reacts.
 int updateErrorInput() {
+    if (offerUpgradeAgain()) {
+        return 0;
+    }
     return waitingInput();
 }
 
@@ -157,6 +174,7 @@ void stepFirmwareInitialise() {
     }
     controllerLeftDuringUpgrade = false;
     workerReport.firmwareWorkerRunning = true;
+    workerReport.firmwareFailed = false;
     workerReport.progressPercent = 0;
     workerReport.statusLine = nullptr;
     workerReport.titleLine = nullptr;
@@ -175,7 +193,8 @@ void stepFirmwareInitialise() {
 }
 
 void stepFirmwareUpdate() {
-    if (!controllerStatus.controllerPresent) {
+    // A failed worker's reason stays on screen when the controller is gone: it says what went wrong.
+    if (!controllerStatus.controllerPresent && !workerReport.firmwareFailed) {
         workerReport.statusLine = "";
     }
     // The upgraded controller may already be back by the time the worker reports success, so its leaving
@@ -183,6 +202,16 @@ void stepFirmwareUpdate() {
     if (!workerReport.firmwareWorkerRunning && controllerLeftDuringUpgrade) {
         shellState.currentState = STATE_FIRMWARE_FINAL_NOTIFICATION;
         return;
+    }
+    if (workerReport.firmwareFailed) {
+        if (offerUpgradeAgain()) {
+            return;
+        }
+        // Pulled out mid-upgrade: the error picture at once, rather than after the worker's closing pause.
+        if (!controllerStatus.controllerPresent) {
+            shellState.currentState = STATE_UPDATE_ERROR;
+            return;
+        }
     }
     // A worker that failed leaves workerReport.firmwareWorkerRunning set and shows its reason until it ends;
     // then the player is given the error picture and a way out, as nothing more can happen in this state.
@@ -277,6 +306,12 @@ void drawUpdateError() {
     const int width = std::max(kFrameWidth, upgradeErrorWidth.width + 2 * kTextMargin);
     DrawFrame(0, (kScreenWidth - width) >> 1, 120, width, 292, 255);
     drawCentredText(editors::largeFont, 190, kUpgradeErrorText);
+    // What went wrong, and the one way on besides ending the program.
+    const char* reason = workerReport.statusLine;
+    if (reason && *reason) {
+        drawCentredText(editors::smallFont, 312, reason);
+    }
+    drawCentredText(editors::smallFont, 348, kUpgradeAgainText);
 }
 
 } // namespace

@@ -114,6 +114,7 @@ void FirmwareWorker(std::shared_ptr<device::ControllerLink> link, WorkerReport& 
     } else {
         report.statusLine = reason;
         core::LogLine("%s", reason);
+        report.firmwareFailed = true;
     }
     core::PauseFor(endPause);
 }

@@ -15,5 +15,6 @@ bool ClearSignatureAndReset(WorkerReport& report);
 void StartFirmwareUpgrade(WorkerReport& report);
 
 // Erases, writes, verifies and signs the firmware area, then resets the controller; reports through the
-// report's progressPercent and statusLine, and clears its firmwareWorkerRunning only on success.
+// report's progressPercent and statusLine, and clears its firmwareWorkerRunning only on success; a failed
+// step sets its firmwareFailed before the closing pause.
 void FirmwareWorker(std::shared_ptr<device::ControllerLink> link, WorkerReport& report);

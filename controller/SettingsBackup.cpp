@@ -95,7 +95,7 @@ bool ReadSettingsBackup(device::ControllerLink& link, int firmwareVersion, Setti
 
 bool BackupImageValid(const SettingsBackup& backup) {
     ConfigImage image = backup.image;
-    return ValidateConfig(image, core::ReadLe16(image.data(), kFirmwareVersionOffset));
+    return ValidateConfig(image, backup.firmwareVersion);
 }
 
 std::vector<std::uint8_t> EncodeSettingsBackup(const SettingsBackup& backup) {

@@ -8,4 +8,5 @@ void WorkerReport::Reset() {
     writerBusy = false;
     writeFailed = false;
     firmwareWorkerRunning = false;
+    firmwareFailed = false;
 }

@@ -13,6 +13,9 @@ struct WorkerReport {
     // How the last full update ended; read once writerBusy is false.
     std::atomic<bool> writeFailed{false};
     std::atomic<bool> firmwareWorkerRunning{false};
+    // The firmware worker stopped at a failed step (its reason is in statusLine) and is only pausing before
+    // it ends; cleared when an upgrade begins.
+    std::atomic<bool> firmwareFailed{false};
 
     void Reset();
 };

@@ -10,7 +10,7 @@ struct SpriteRect {
     int x, y, w, h;
 };
 
-inline constexpr int kSpriteCount = 194;
+inline constexpr int kSpriteCount = 207;
 inline constexpr int kSheetWidth = 2048;
 inline constexpr int kSheetHeight = 1024;
 
@@ -209,6 +209,19 @@ inline constexpr std::array<SpriteRect, kSpriteCount> kSpriteRects = {{
     {1118, 931, 44, 48},   // 191
     {1164, 931, 44, 48},   // 192
     {1210, 931, 44, 48},   // 193
+    {1552, 224, 56, 56}, // 194
+    {1610, 224, 56, 56}, // 195
+    {1668, 224, 56, 56}, // 196
+    {1726, 224, 56, 56}, // 197
+    {1786, 224, 96, 32}, // 198
+    {1884, 224, 96, 32}, // 199
+    {1786, 258, 96, 32}, // 200
+    {1884, 258, 96, 32}, // 201
+    {1552, 294, 96, 32}, // 202
+    {1650, 294, 96, 32}, // 203
+    {1748, 294, 96, 32}, // 204
+    {1846, 294, 96, 32}, // 205
+    {1944, 294, 96, 32}, // 206
 }};
 
 } // namespace data

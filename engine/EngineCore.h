@@ -80,6 +80,7 @@ public:
     void System_Shutdown() override;
     void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void System_PostDeviceChange(std::uintptr_t notice, const std::string& devicePath) override;
+    bool System_RunModal(hgeModal& modal, hgeBackdrop backdrop) override;
 
     int Input_GetKey() override;
     bool Input_IsMouseOver() override;
@@ -114,6 +115,9 @@ protected:
     virtual bool OpenOutput(bool captioned) = 0;
     virtual void CloseOutput() = 0;
     virtual void PresentFrame() = 0;
+    // The input of a modal's next frame, once it is due: the window pumps its events and keeps to the frame
+    // rate, the headless backend asks its modal driver. Nothing when the process is asked to end.
+    virtual std::optional<hgeFrameInput> AwaitModalFrame(int frame) = 0;
 
     // One frame: device notices and user-interface tasks, then the frame function and, unless it asked
     // to stop, the render function. Returns what the frame function returned.
@@ -143,6 +147,8 @@ protected:
 
 private:
     void DeliverDeviceNotices();
+    // One frame of a modal: the backdrop's calls again, the dim layer if asked, then the modal's drawing.
+    void RenderModalFrame(hgeModal& modal, const std::vector<DrawCall>& backdropCalls, hgeBackdrop backdrop);
     HTEXTURE AddTexture(std::optional<DecodedPicture> picture);
     TextureRecord* FindTexture(HTEXTURE texture);
     SDL_Texture* RendererTexture(TextureRecord& record);

@@ -1,6 +1,10 @@
 // The headless backend: SDL's software renderer on an offscreen surface, stepped one frame at a time.
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "engine/EngineCore.h"
 
 namespace engine {
@@ -55,6 +59,8 @@ public:
         return IMG_SavePNG(surface.get(), path.c_str()) == 0;
     }
 
+    void SetModalDriver(std::function<void(int frame)> driver) override { modalDriver = std::move(driver); }
+
     int WindowLeft() override { return windowLeft; }
     int WindowTop() override { return windowTop; }
     void MoveWindow(int left, int top) override {
@@ -88,9 +94,25 @@ protected:
 
     void PresentFrame() override { SDL_RenderFlush(renderer); }
 
+    std::optional<hgeFrameInput> AwaitModalFrame(int frame) override {
+        if (!modalDriver) {
+            System_Log("A modal ran on the headless engine without a modal driver");
+            std::fputs("A modal ran on the headless engine without a modal driver (hgeHeadless::SetModalDriver)\n",
+                       stderr);
+            std::abort();
+        }
+        if (frame > 0) {
+            frameInput.key = 0;
+            frameInput.wheel = 0;
+        }
+        modalDriver(frame);
+        return frameInput;
+    }
+
 private:
     SdlSurfacePointer surface;
     SdlRendererPointer ownRenderer;
+    std::function<void(int frame)> modalDriver;
     int windowLeft = 0;
     int windowTop = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 inline constexpr int HGE_VERSION = 0x180;
@@ -41,7 +42,7 @@ inline constexpr int BLEND_DEFAULT = 0;
 
 inline constexpr int HGEK_LBUTTON = 0x01;
 inline constexpr int HGEK_RBUTTON = 0x02;
-inline constexpr int HGEK_ENTER = 0x0D;
+inline constexpr int HGEK_ENTER = 0x0D; // Return or the keypad's Enter
 inline constexpr int HGEK_SHIFT = 0x10;
 inline constexpr int HGEK_CTRL = 0x11;
 inline constexpr int HGEK_ESCAPE = 0x1B;
@@ -73,11 +74,28 @@ struct hgeFrameInput {
     bool leftButton = false;
     bool rightButton = false;
     int wheel = 0; // notches this frame, positive away from the user
-    int key = 0;   // key pressed this frame (HGEK_ESCAPE, HGEK_F9...), 0 for none
+    int key = 0;   // key pressed this frame (HGEK_ESCAPE, HGEK_ENTER, HGEK_F9...), 0 for none
     // The modifiers held as the key was pressed, read through Input_GetKeyState (HGEK_CTRL, HGEK_SHIFT).
     bool ctrl = false;
     bool shift = false;
 };
+
+// What a blocking call shows while it waits: a message box, or the wait for a dialog another thread runs.
+// The engine runs its frames (System_RunModal); the tool's frame function does not run meanwhile.
+class hgeModal {
+public:
+    virtual ~hgeModal() = default;
+    // One frame with the input of that frame, which reaches the modal alone. True when the modal is over.
+    virtual bool Frame(const hgeFrameInput& input) = 0;
+    // Draws over the screen as it was when the modal began (inside the frame's scene).
+    virtual void Render() = 0;
+    // The quit request (the process is asked to end) arrived: the modal ends at once, as its cancel would.
+    virtual void Cancel() = 0;
+};
+
+// Behind a modal: the last presented screen as it was, or dimmed by a black layer at half alpha.
+enum class hgeBackdrop { Plain, Dimmed };
+inline constexpr std::uint32_t kModalDimColour = 0x7F000000;
 
 class HGE {
 public:
@@ -100,6 +118,12 @@ public:
     virtual bool System_Start() = 0;
     virtual void System_Shutdown() = 0;
     virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
+
+    // Runs frames of the modal at the frame rate until it is over: the backdrop, then the modal's drawing,
+    // with events pumped and the window kept drawn; device notices and tasks handed to this thread wait
+    // until it is over. On the user-interface thread only; the frame function is never called meanwhile.
+    // False, with nothing run, when the engine has nothing to draw on (not initiated or shut down).
+    virtual bool System_RunModal(hgeModal& modal, hgeBackdrop backdrop) = 0;
 
     // Device notices, from any thread: delivered to the state-100 callback between frames.
     virtual void System_PostDeviceChange(std::uintptr_t notice, const std::string& devicePath) = 0;
@@ -159,6 +183,10 @@ public:
     virtual int WindowLeft() = 0;
     virtual int WindowTop() = 0;
     virtual void MoveWindow(int left, int top) = 0;
+    // A modal (System_RunModal) has no loop of its own here: before each of its frames the driver is
+    // called with the frame's number (0 first) and sets that frame's input with SetFrameInput; it may read
+    // the last presented frame. A modal run without a driver ends the process: a test would hang.
+    virtual void SetModalDriver(std::function<void(int frame)> driver) = 0;
 };
 hgeHeadless* hgeGetHeadless();
 

@@ -310,6 +310,10 @@ void hgeFont::RenderBox(float x, float y, float w, float h, int align, const cha
     impl->DrawLines(anchorX, top, align, lines);
 }
 
+std::vector<std::string> hgeFont::WrapLines(const char* text, float w) const {
+    return impl->Wrap(text != nullptr ? text : "", ToPixel(w));
+}
+
 void hgeFont::SetColor(std::uint32_t color) {
     impl->color = color;
 }

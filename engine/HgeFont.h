@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Hge.h"
 
@@ -34,6 +36,9 @@ public:
         __attribute__((format(printf, 7, 8)));
     // printfb without the formatting: the text as it is (up to 1023 characters), word-wrapped into the box.
     void RenderBox(float x, float y, float w, float h, int align, const char* text);
+    // The lines RenderBox draws for a box of that width: each line break starts a line, and words that do
+    // not fit move to the next; a word wider than the box stands on a line of its own.
+    std::vector<std::string> WrapLines(const char* text, float w) const;
     void SetColor(std::uint32_t color);
     // Widest line when multiline, else the first line's width.
     float GetStringWidth(const char* text, bool multiline = true) const;

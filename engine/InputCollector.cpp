@@ -5,6 +5,10 @@ namespace engine {
 namespace {
 
 // The keys the tool reads; 0 for the others.
+bool AnswersABox(int key) {
+    return key == HGEK_ESCAPE || key == HGEK_ENTER;
+}
+
 int KeyCode(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
@@ -96,16 +100,18 @@ void InputCollector::Handle(const SDL_Event& event) {
         input.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         break;
     case SDL_KEYDOWN:
-        // The first press of a frame is its key, with the modifiers held as it went down.
-        if (input.key == 0) {
+        // The first press of a frame is its key, with the modifiers held as it went down. A held Escape or
+        // Enter repeats, but must not answer the question its first press asked.
+        if (input.key == 0 && !(event.key.repeat != 0 && AnswersABox(KeyCode(event.key.keysym.sym)))) {
             input.key = KeyCode(event.key.keysym.sym);
             input.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
             input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         }
         break;
     case SDL_QUIT:
-        // Closing the window from the desktop asks the same question as Escape.
+        // A signal asks the process to end: the frame sees Escape, and the frame loop ends after it.
         input.key = HGEK_ESCAPE;
+        quitRequested = true;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {

@@ -23,6 +23,8 @@ public:
 
     const hgeFrameInput& Input() const { return input; }
     bool HasFocus() const { return focused; }
+    // The process was asked to end (SIGTERM, SIGINT): stays set from then on.
+    bool QuitRequested() const { return quitRequested; }
 
 private:
     // A button pressed during a frame reads as held for that frame even when it was released again before
@@ -42,6 +44,7 @@ private:
     ScaleMapping scale;
     bool pointerInWindow = false;
     bool focused = true;
+    bool quitRequested = false;
     ButtonLatch left;
     ButtonLatch right;
     hgeFrameInput input;

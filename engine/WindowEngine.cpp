@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "engine/DesktopScale.h"
@@ -58,37 +59,19 @@ public:
             System_Log("System_Start: the engine is not initiated or has no frame function");
             return false;
         }
-        using Clock = std::chrono::steady_clock;
-        const auto interval = framesPerSecond > 0 ? Clock::duration(std::chrono::seconds(1)) / framesPerSecond
-                                                  : Clock::duration::zero();
-        InputCollector collector(screenWidth, screenHeight);
         BeginLoop();
-        auto deadline = Clock::now();
+        deadline = Clock::now();
         for (;;) {
-            collector.SetMapping(windowScale);
-            collector.BeginFrame();
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (NeedsPresent(event)) {
-                    ForcePresent();
-                }
-                collector.Handle(event);
-            }
-            frameInput = collector.Input();
+            PumpEvents();
             bool suspended = !dontSuspend && !collector.HasFocus();
             if (!suspended && RunFrame()) {
                 break;
             }
-            // Vsync may already have held us to the display; sleeping to the deadline covers displays
-            // faster than the frame rate, drivers without vsync and frames that presented nothing, so an
-            // idle tool never spins.
-            deadline += interval;
-            const auto now = Clock::now();
-            if (deadline + interval < now) {
-                deadline = now; // far behind (a message box held the loop): start counting again
-            } else {
-                std::this_thread::sleep_until(deadline);
+            // The process was asked to end (a signal): the frame just run had its Escape, and shutdown runs.
+            if (collector.QuitRequested()) {
+                break;
             }
+            WaitForNextFrame();
         }
         EndLoop();
         return true;
@@ -131,6 +114,49 @@ public:
     bool WindowSystemMovesWindow() const override { return hitTestInstalled; }
 
 protected:
+    std::optional<hgeFrameInput> AwaitModalFrame(int frame) override {
+        if (frame > 0) {
+            WaitForNextFrame();
+        }
+        PumpEvents();
+        if (collector.QuitRequested()) {
+            return std::nullopt;
+        }
+        return collector.Input();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // The frame's events into the input record; a window shown anew is presented even if unchanged.
+    void PumpEvents() {
+        collector.SetMapping(windowScale);
+        collector.BeginFrame();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (NeedsPresent(event)) {
+                ForcePresent();
+            }
+            collector.Handle(event);
+        }
+        frameInput = collector.Input();
+    }
+
+    // Vsync may already have held us to the display; sleeping to the deadline covers displays faster than
+    // the frame rate, drivers without vsync and frames that presented nothing, so an idle tool never spins.
+    void WaitForNextFrame() {
+        const auto interval = framesPerSecond > 0 ? Clock::duration(std::chrono::seconds(1)) / framesPerSecond
+                                                  : Clock::duration::zero();
+        deadline += interval;
+        const auto now = Clock::now();
+        if (deadline + interval < now) {
+            deadline = now; // far behind (a long step on this thread): start counting again
+        } else {
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+
+protected:
     bool OpenOutput(bool captioned) override {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             System_Log("Video initialisation failed: %s", SDL_GetError());
@@ -140,6 +166,8 @@ protected:
         // A click on the window while another has focus is a click, not only a focus change; and the
         // tool does not keep the screen saver away.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Closing the window asks as Escape does; the quit event is then only a signal's request to end.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_EnableScreenSaver();
 
         Uint32 flags = SDL_WINDOW_SHOWN;
@@ -165,6 +193,7 @@ protected:
             return false;
         }
         window = ownWindow.get();
+        collector = InputCollector(screenWidth, screenHeight);
         EndProcessOnDisplayLoss(ownWindow.get());
         // Window managers may resize a borderless window to their liking; the tool's size is exact.
         SDL_SetWindowSize(ownWindow.get(), width, height);
@@ -264,6 +293,9 @@ private:
                                                                                      : SDL_HITTEST_NORMAL;
     }
 
+    // One collector for the frame loop and the modals' frames, so held buttons carry across both.
+    InputCollector collector{screenWidth, screenHeight};
+    Clock::time_point deadline = Clock::now();
     std::unique_ptr<SDL_Window, SdlWindowDeleter> ownWindow;
     SdlRendererPointer ownRenderer;
     SdlTexturePointer frame; // the picture while the window is scaled

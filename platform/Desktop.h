@@ -47,6 +47,7 @@ public:
     // Message boxes, all captioned kMessageCaption. Called on the user-interface thread only.
     virtual bool AskYesNo(const std::string& text) = 0; // question icon, Yes and No; true for Yes
     virtual void ShowError(const std::string& text) = 0;
+    virtual void ShowWarning(const std::string& text) = 0; // warning icon, OK
     virtual void ShowNotice(const std::string& text) = 0; // information icon, OK
     virtual void ShowPlain(const std::string& text) = 0;  // no icon, OK
 

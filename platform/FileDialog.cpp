@@ -50,20 +50,24 @@ bool OnPath(const std::string& name) {
 
 // zenity or kdialog; nothing chosen unless the program ends with 0 and prints a name.
 FileDialogResult RunDialogProgram(DialogPurpose purpose, const FileDialogOptions& options,
-                                  const std::filesystem::path& startFolder) {
+                                  const std::filesystem::path& startFolder, ParentWindow parent) {
     std::optional<DialogProgram> program = FindDialogProgram();
     if (!program) {
         core::LogLine("%s", kNoFileDialogMessage);
         return {FileDialogOutcome::NoDialog, {}};
     }
-    ProgramRun run = RunAndCapture(DialogArguments(*program, purpose, options, startFolder));
+    const char* name = program == DialogProgram::Zenity ? "zenity" : "kdialog";
+    ProgramRun run = RunAndCapture(DialogArguments(*program, purpose, options, startFolder, parent));
     if (run.startError != 0) {
-        core::LogLine("File dialog: %s cannot be started (%s)",
-                      program == DialogProgram::Zenity ? "zenity" : "kdialog", std::strerror(run.startError));
+        core::LogLine("File dialog: %s cannot be started (%s)", name, std::strerror(run.startError));
         return {FileDialogOutcome::NoDialog, {}};
     }
-    // Exit status 1 is the player's cancel; anything but 0 gives no choice.
+    // Exit status 1 is the player's cancel; anything but 0 gives no choice, and any other status is the
+    // program's own failure, which its words in the log explain.
     if (run.exitCode != 0) {
+        if (run.exitCode != 1) {
+            core::LogLine("File dialog: %s ended with status %d", name, run.exitCode.value_or(-1));
+        }
         return {};
     }
     std::string chosen = run.output;
@@ -99,7 +103,7 @@ std::optional<DialogProgram> FindDialogProgram() {
 
 std::vector<std::string> DialogArguments(DialogProgram program, DialogPurpose purpose,
                                          const FileDialogOptions& options,
-                                         const std::filesystem::path& startFolder) {
+                                         const std::filesystem::path& startFolder, ParentWindow parent) {
     auto filters = ParseFilter(options.filter);
     // A trailing separator makes both programs open inside the folder rather than select it.
     const std::string folder = (startFolder / "").string();
@@ -108,6 +112,9 @@ std::vector<std::string> DialogArguments(DialogProgram program, DialogPurpose pu
         // zenity: one --file-filter per entry, "Name | *.a *.b".
         arguments = {"zenity", "--file-selection", std::string("--title=") + kMessageCaption,
                      "--filename=" + folder};
+        if (parent != 0) {
+            arguments.insert(arguments.end(), {"--modal", "--attach=" + std::to_string(parent)});
+        }
         if (purpose == DialogPurpose::Save) {
             arguments.insert(arguments.end(), {"--save", "--confirm-overwrite"});
         }
@@ -117,8 +124,12 @@ std::vector<std::string> DialogArguments(DialogProgram program, DialogPurpose pu
         return arguments;
     }
     // kdialog: the start folder, then the filters one a line as "Name (*.a *.b)".
-    arguments = {"kdialog", "--title", kMessageCaption,
-                 purpose == DialogPurpose::Save ? "--getsavefilename" : "--getopenfilename", folder};
+    arguments = {"kdialog", "--title", kMessageCaption};
+    if (parent != 0) {
+        arguments.insert(arguments.end(), {"--attach", std::to_string(parent)});
+    }
+    arguments.insert(arguments.end(),
+                     {purpose == DialogPurpose::Save ? "--getsavefilename" : "--getopenfilename", folder});
     std::vector<std::string> lines;
     for (const auto& [description, patterns] : filters) {
         lines.push_back(description + " (" + Join(patterns, " ") + ")");
@@ -150,14 +161,14 @@ FileDialogResult ChosenFile(DialogPurpose purpose, const FileDialogOptions& opti
     return {FileDialogOutcome::Chosen, std::move(extended), unconfirmed};
 }
 
-FileDialogResult RunFileDialog(DialogPurpose purpose, const FileDialogOptions& options) {
+FileDialogResult RunFileDialog(DialogPurpose purpose, const FileDialogOptions& options, ParentWindow parent) {
     const std::filesystem::path startFolder = StartFolder(options.kind);
     std::optional<FileDialogResult> result;
     if (PortalFileChooserAvailable()) {
         result = RunPortalFileDialog(purpose, options, startFolder);
     }
     if (!result) {
-        result = RunDialogProgram(purpose, options, startFolder);
+        result = RunDialogProgram(purpose, options, startFolder, parent);
     }
     if (result->outcome == FileDialogOutcome::Chosen) {
         RememberFolder(options.kind, result->path);

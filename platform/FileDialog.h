@@ -2,6 +2,7 @@
 // kdialog; what each is given, and what their answer means.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,10 +36,13 @@ std::vector<std::pair<std::string, std::vector<std::string>>> ParseFilter(const 
 // The first dialog program found on PATH.
 std::optional<DialogProgram> FindDialogProgram();
 
+// The X11 window a dialog belongs to, for the programs that can put theirs over it; 0 for none.
+using ParentWindow = std::uint64_t;
+
 // The whole command line, program name first, opening in startFolder.
 std::vector<std::string> DialogArguments(DialogProgram program, DialogPurpose purpose,
                                          const FileDialogOptions& options,
-                                         const std::filesystem::path& startFolder);
+                                         const std::filesystem::path& startFolder, ParentWindow parent = 0);
 
 // The chosen name with the default extension added when it has none of its own.
 std::string WithDefaultExtension(const std::string& path, const std::string& extension);
@@ -48,8 +52,9 @@ FileDialogResult ChosenFile(DialogPurpose purpose, const FileDialogOptions& opti
 
 // Shows a dialog and waits for the player, opening in the folder of the options' kind and remembering the
 // folder of a choice. Touches no engine or SDL state and shows no box, so it may run on any thread while
-// the user-interface thread keeps the window drawn.
-FileDialogResult RunFileDialog(DialogPurpose purpose, const FileDialogOptions& options);
+// the user-interface thread keeps the window drawn (the parent is looked up there, before).
+FileDialogResult RunFileDialog(DialogPurpose purpose, const FileDialogOptions& options,
+                               ParentWindow parent = 0);
 
 // Tells the player what a result needs on the given desktop (the missing dialog, or the question before
 // replacing a file the dialog did not ask about); the path to use, or nothing.

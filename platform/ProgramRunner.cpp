@@ -174,7 +174,9 @@ ProgramRun Launch(const std::vector<std::string>& arguments, std::chrono::millis
         run.startError = errors.error;
         return run;
     }
+    // Both outputs: a browser started this way prints to either, and none of it is the terminal's.
     FileActions actions;
+    posix_spawn_file_actions_adddup2(actions.get(), errors.writeEnd.get(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(actions.get(), errors.writeEnd.get(), STDERR_FILENO);
     pid_t child = 0;
     run.startError = Start(arguments, actions.get(), &child);

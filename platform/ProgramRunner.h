@@ -20,7 +20,7 @@ struct ProgramRun {
 ProgramRun RunAndCapture(const std::vector<std::string>& arguments);
 
 // Starts the program and waits at most waitLimit for it to end; one still running then is left to run and
-// is reaped when it ends.
+// is reaped when it ends. Its standard output goes to the log as well.
 ProgramRun Launch(const std::vector<std::string>& arguments, std::chrono::milliseconds waitLimit);
 
 } // namespace platform

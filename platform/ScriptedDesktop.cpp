@@ -35,6 +35,22 @@ void ScriptedDesktop::SetWindowRectangle(const WindowRectangle& rectangle) {
     window = rectangle;
 }
 
+void ScriptedDesktop::ShowOwnBoxes(bool show) {
+    std::lock_guard lock(mutex);
+    ownBoxes = show;
+}
+
+std::optional<bool> ScriptedDesktop::ShowOwn(BoxKind kind, const std::string& text) {
+    {
+        std::lock_guard lock(mutex);
+        if (!ownBoxes) {
+            return std::nullopt;
+        }
+    }
+    BoxPresenter* presenter = CurrentBoxPresenter();
+    return presenter != nullptr ? presenter->Show(kind, text) : std::nullopt;
+}
+
 std::vector<RecordedMessage> ScriptedDesktop::Messages() const {
     std::lock_guard lock(mutex);
     return messages;
@@ -83,9 +99,12 @@ void ScriptedDesktop::Record(MessageKind kind, const std::string& text, bool ans
 }
 
 bool ScriptedDesktop::AskYesNo(const std::string& text) {
+    const std::optional<bool> shown = ShowOwn(BoxKind::Question, text);
     std::lock_guard lock(mutex);
     bool answer = false;
-    if (!answers.empty()) {
+    if (shown) {
+        answer = *shown;
+    } else if (!answers.empty()) {
         answer = answers.front();
         answers.pop_front();
     }
@@ -94,16 +113,25 @@ bool ScriptedDesktop::AskYesNo(const std::string& text) {
 }
 
 void ScriptedDesktop::ShowError(const std::string& text) {
+    ShowOwn(BoxKind::Error, text);
     std::lock_guard lock(mutex);
     Record(MessageKind::Error, text);
 }
 
+void ScriptedDesktop::ShowWarning(const std::string& text) {
+    ShowOwn(BoxKind::Warning, text);
+    std::lock_guard lock(mutex);
+    Record(MessageKind::Warning, text);
+}
+
 void ScriptedDesktop::ShowNotice(const std::string& text) {
+    ShowOwn(BoxKind::Information, text);
     std::lock_guard lock(mutex);
     Record(MessageKind::Notice, text);
 }
 
 void ScriptedDesktop::ShowPlain(const std::string& text) {
+    ShowOwn(BoxKind::Plain, text);
     std::lock_guard lock(mutex);
     Record(MessageKind::Plain, text);
 }

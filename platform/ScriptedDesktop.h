@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/BoxPresenter.h"
 #include "platform/Desktop.h"
 
 namespace platform {
 
-enum class MessageKind { Question, Error, Notice, Plain };
+enum class MessageKind { Question, Error, Warning, Notice, Plain };
 
 struct RecordedMessage {
     MessageKind kind;
@@ -37,6 +38,9 @@ public:
     void SetOpenResult(int code);
     void SetCursorPosition(ScreenPoint point);
     void SetWindowRectangle(const WindowRectangle& rectangle);
+    // The boxes are also shown as the tool's own (when a presenter is installed), and questions take the
+    // answer given there rather than the queued one; they are recorded all the same.
+    void ShowOwnBoxes(bool show);
 
     std::vector<RecordedMessage> Messages() const;
     // How many boxes of any kind showed exactly this text.
@@ -50,6 +54,7 @@ public:
 
     bool AskYesNo(const std::string& text) override;
     void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
     void ShowNotice(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
     int OpenAddress(const std::string& address) override;
@@ -62,6 +67,9 @@ public:
 
 private:
     void Record(MessageKind kind, const std::string& text, bool answer = false);
+    // The answer of the tool's own box, when it is to be shown; called without the lock held, as the box's
+    // frames may ask the desktop for more.
+    std::optional<bool> ShowOwn(BoxKind kind, const std::string& text);
     std::optional<std::string> Choose(std::deque<std::optional<std::string>>& queue, bool save,
                                       const FileDialogOptions& options);
 
@@ -77,6 +85,7 @@ private:
     std::vector<RecordedDialog> dialogs;
     std::vector<WindowRectangle> moves;
     int minimised = 0;
+    bool ownBoxes = false;
 };
 
 } // namespace platform

@@ -1,4 +1,4 @@
-// Message boxes, browser launch, cursor, window rectangle and minimising over SDL and xdg-open.
+// Message boxes (the tool's own, else the system's), browser launch, cursor, window rectangle and minimising over SDL and xdg-open.
 #include "platform/SdlDesktop.h"
 
 #include <SDL.h>
@@ -9,10 +9,13 @@
 #include <chrono>
 
 #include "core/Log.h"
+#include "core/UiThread.h"
 #include "engine/EngineCore.h"
 #include "engine/WindowScale.h"
+#include "platform/BoxPresenter.h"
 #include "platform/FileDialog.h"
 #include "platform/ProgramRunner.h"
+#include "platform/X11Window.h"
 
 namespace platform {
 namespace {
@@ -23,12 +26,12 @@ SDL_Window* EngineWindow() {
     return engine != nullptr ? static_cast<SDL_Window*>(engine->System_GetState(HGE_HWND)) : nullptr;
 }
 
-enum class BoxButtons { Ok, YesNo };
 constexpr int kNoButton = 0;
 constexpr int kYesButton = 1;
 
-// Returns the pressed button's id, or -1 when the box could not be shown or was closed.
-int ShowBox(Uint32 flags, const std::string& text, BoxButtons buttons) {
+// The system's box, for when the tool's window is gone. Returns the pressed button's id, or -1 when the box
+// could not be shown or was closed.
+int ShowSystemBox(BoxKind kind, const std::string& text) {
     // The system's boxes draw a carriage return as a glyph of its own; the line break alone starts a line.
     std::string shown = text;
     std::erase(shown, '\r');
@@ -39,19 +42,44 @@ int ShowBox(Uint32 flags, const std::string& text, BoxButtons buttons) {
     const SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kYesButton, "OK"},
     };
+    const bool question = kind == BoxKind::Question;
+    Uint32 flags = 0;
+    if (kind == BoxKind::Error) {
+        flags = SDL_MESSAGEBOX_ERROR;
+    } else if (kind == BoxKind::Warning) {
+        flags = SDL_MESSAGEBOX_WARNING;
+    } else if (kind != BoxKind::Plain) {
+        flags = SDL_MESSAGEBOX_INFORMATION;
+    }
     SDL_MessageBoxData box{};
     box.flags = flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.window = EngineWindow();
     box.title = kMessageCaption;
     box.message = shown.c_str();
-    box.numbuttons = buttons == BoxButtons::YesNo ? 2 : 1;
-    box.buttons = buttons == BoxButtons::YesNo ? yesNo : ok;
+    box.numbuttons = question ? 2 : 1;
+    box.buttons = question ? yesNo : ok;
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         core::LogLine("Message box failed: %s", SDL_GetError());
         return -1;
     }
     return pressed;
+}
+
+// The tool's own box where it can be drawn, else the system's. A worker's box is shown by the
+// user-interface thread while the worker waits.
+bool ShowBox(BoxKind kind, const std::string& text) {
+    bool yes = false;
+    core::RunOnUiThread([&] {
+        if (BoxPresenter* own = CurrentBoxPresenter()) {
+            if (const std::optional<bool> answer = own->Show(kind, text)) {
+                yes = *answer;
+                return;
+            }
+        }
+        yes = ShowSystemBox(kind, text) == kYesButton;
+    });
+    return yes;
 }
 
 bool IsWebAddress(const std::string& address) {
@@ -99,19 +127,23 @@ int OpenResultForLauncherExit(int exitCode) {
 }
 
 bool SdlDesktop::AskYesNo(const std::string& text) {
-    return ShowBox(SDL_MESSAGEBOX_INFORMATION, text, BoxButtons::YesNo) == kYesButton;
+    return ShowBox(BoxKind::Question, text);
 }
 
 void SdlDesktop::ShowError(const std::string& text) {
-    ShowBox(SDL_MESSAGEBOX_ERROR, text, BoxButtons::Ok);
+    ShowBox(BoxKind::Error, text);
+}
+
+void SdlDesktop::ShowWarning(const std::string& text) {
+    ShowBox(BoxKind::Warning, text);
 }
 
 void SdlDesktop::ShowNotice(const std::string& text) {
-    ShowBox(SDL_MESSAGEBOX_INFORMATION, text, BoxButtons::Ok);
+    ShowBox(BoxKind::Information, text);
 }
 
 void SdlDesktop::ShowPlain(const std::string& text) {
-    ShowBox(0, text, BoxButtons::Ok);
+    ShowBox(BoxKind::Plain, text);
 }
 
 int SdlDesktop::OpenAddress(const std::string& address) {
@@ -164,11 +196,11 @@ void SdlDesktop::MinimiseWindow() {
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToOpen(const FileDialogOptions& options) {
-    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Open, options));
+    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Open, options, X11WindowId(EngineWindow())));
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToSave(const FileDialogOptions& options) {
-    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Save, options));
+    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Save, options, X11WindowId(EngineWindow())));
 }
 
 } // namespace platform

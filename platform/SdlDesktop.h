@@ -1,5 +1,5 @@
 // The real desktop services: SDL message boxes over the engine's window, the browser through xdg-open, the
-// window through SDL, file dialogs through the desktop's own dialog program.
+// window through SDL, file dialogs through the desktop portal or a dialog program.
 #pragma once
 
 #include "platform/Desktop.h"
@@ -20,6 +20,7 @@ class SdlDesktop final : public Desktop {
 public:
     bool AskYesNo(const std::string& text) override;
     void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
     void ShowNotice(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
 

@@ -14,7 +14,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # Tests only: parsing what orvix-ctl prints with --json.
     nlohmann-json3-dev
-    xvfb desktop-file-utils appstream dbus-daemon
+    # The window tests: a virtual display without a window manager, driven with xdotool.
+    xvfb xdotool x11-utils desktop-file-utils appstream dbus-daemon
     clang llvm libclang-rt-dev
 )
 

@@ -75,7 +75,7 @@ struct SpriteSize {
 // A sprite's size in the current atlas; 0 x 0 with no current atlas or for an index outside it.
 SpriteSize CurrentSpriteSize(int index);
 
-// The built-in sheet, its 194 rectangles and the four frame sets (0: sprite 114 border 20; 1: 119 / 10;
+// The built-in sheet, its rectangle table and the four frame sets (0: sprite 114 border 20; 1: 119 / 10;
 // 2: 121 / 10; 3: 120 / 10). Returns what SpriteAtlas::Load returned.
 bool LoadBuiltinAtlas(SpriteAtlas& atlas);
 

@@ -46,6 +46,7 @@ protected:
 TEST_F(FirmwareUpgrade, WholeUpgradeBootsTheCarriedFirmware) {
     RunUpgrade();
     EXPECT_FALSE(workerReport.firmwareWorkerRunning);
+    EXPECT_FALSE(workerReport.firmwareFailed);
     EXPECT_EQ(workerReport.progressPercent, 100);
     EXPECT_STREQ(workerReport.statusLine, "");
     EXPECT_STREQ(workerReport.titleLine, "Please Wait");
@@ -100,12 +101,14 @@ TEST_F(FirmwareUpgrade, EachFailingStepGivesItsReason) {
         core::ResetClock();
         core::SetInstantPauses(true);
         workerReport.statusLine = nullptr;
+        workerReport.firmwareFailed = false;
         controller->LoadFlash(kFirmwareFlashOffset, std::vector<std::uint8_t>(16, 0xFF).data(), 16);
         controller->FailNextRequest(test.code, test.fault, test.occurrence);
         RunUpgrade();
         EXPECT_STREQ(workerReport.statusLine, test.reason);
         EXPECT_TRUE(Logged(test.reason));
         EXPECT_TRUE(workerReport.firmwareWorkerRunning);
+        EXPECT_TRUE(workerReport.firmwareFailed);
         EXPECT_FALSE(Logged("Reset complete"));
         EXPECT_LT(workerReport.progressPercent, 100);
         EXPECT_EQ(core::RequestedPauseMilliseconds(), 750 + (test.sumRequested ? 1000 : 0) + 15000);

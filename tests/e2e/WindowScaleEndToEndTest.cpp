@@ -72,7 +72,7 @@ TEST(WindowScaleEndToEnd, NoDragStartsWhileTheMenuTakesThePress) {
     EXPECT_FALSE(slotMenu.menuOpen);
     EXPECT_TRUE(windowDragAllowedAt(400, 10));
     EXPECT_FALSE(windowDragAllowedAt(400, 25));
-    EXPECT_FALSE(windowDragAllowedAt(25, 30)); // the support button reaches into the strip's row below
+    EXPECT_FALSE(windowDragAllowedAt(30, 20)); // the support button at (13, 18) reaches into the strip
 }
 
 TEST(WindowScaleEndToEnd, CtrlPlusMinusAndZeroChangeTheScale) {

@@ -139,11 +139,28 @@ TEST(InputCollector, KeysAndWheelLastOneFrame) {
     EXPECT_EQ(collector.Input().key, HGEK_ESCAPE);
 }
 
+TEST(InputCollector, EnterFromEitherKeyAndNoRepeats) {
+    for (SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
+        engine::InputCollector collector(1024, 600);
+        collector.Handle(Key(enter));
+        EXPECT_EQ(collector.Input().key, HGEK_ENTER);
+    }
+    // A held Escape's repeats must not answer the question its first press asked.
+    engine::InputCollector collector(1024, 600);
+    SDL_Event repeat = Key(SDLK_ESCAPE);
+    repeat.key.repeat = 1;
+    collector.Handle(repeat);
+    EXPECT_EQ(collector.Input().key, 0);
+}
+
+// Closing the window asks as Escape does; a quit (a signal) is Escape too, and also ends the frame loop.
 TEST(InputCollector, ClosingTheWindowIsEscape) {
     for (SDL_Event event : {WindowEvent(SDL_WINDOWEVENT_CLOSE), SDL_Event{SDL_QUIT}}) {
         engine::InputCollector collector(1024, 600);
         collector.Handle(event);
         EXPECT_EQ(collector.Input().key, HGEK_ESCAPE);
+        collector.BeginFrame();
+        EXPECT_EQ(collector.QuitRequested(), event.type == SDL_QUIT);
     }
 }
 
@@ -178,6 +195,34 @@ TEST(WindowBackend, OpensOneBorderlessWindowOfTheScreenSizeAndEndsOnClose) {
     EXPECT_TRUE(windowEngine->System_Start());
     windowEngine->Release();
     EXPECT_EQ(core::CapturedLogLines().front(), "Application: Window test");
+}
+
+// A modal on the window: it gets the window's keys, and a quit request cancels it at once.
+TEST(WindowBackend, ModalTakesTheKeysAndAQuitCancelsIt) {
+    hgeSelectBackend(hgeBackend::Window);
+    HGE* engine = hgeCreate(HGE_VERSION);
+    engine->System_SetState(HGE_FPS, 0);
+    if (!engine->System_Initiate(false)) {
+        engine->Release();
+        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    }
+    struct KeyModal : hgeModal {
+        bool Frame(const hgeFrameInput& input) override { return input.key == HGEK_ENTER; }
+        void Render() override {}
+        void Cancel() override { cancelled = true; }
+        bool cancelled = false;
+    } modal;
+    SDL_Event enter = Key(SDLK_RETURN);
+    SDL_PushEvent(&enter);
+    EXPECT_TRUE(engine->System_RunModal(modal, hgeBackdrop::Dimmed));
+    EXPECT_FALSE(modal.cancelled);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(engine->System_RunModal(modal, hgeBackdrop::Dimmed));
+    EXPECT_TRUE(modal.cancelled);
+    engine->Release();
 }
 
 } // namespace

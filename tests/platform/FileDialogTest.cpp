@@ -39,6 +39,15 @@ TEST(FileDialog, FilterAndFolderBecomeEachProgramsSyntax) {
                    "Images (*.png *.jpg *.bmp)\nAll files (*.*)"}));
     EXPECT_EQ(platform::DialogArguments(DialogProgram::Kdialog, DialogPurpose::Save, kProfiles, "/p").back(),
               "Controller Profiles (*.profile)");
+    // Over the tool's window where it has one on X11.
+    EXPECT_EQ(
+        platform::DialogArguments(DialogProgram::Zenity, DialogPurpose::Open, kProfiles, "/p", 0x3a00007),
+        (Arguments{"zenity", "--file-selection", "--title=Orvix Customizer", "--filename=/p/", "--modal",
+                   "--attach=60817415", "--file-filter=Controller Profiles | *.profile"}));
+    EXPECT_EQ(
+        platform::DialogArguments(DialogProgram::Kdialog, DialogPurpose::Save, kProfiles, "/p", 0x3a00007),
+        (Arguments{"kdialog", "--title", "Orvix Customizer", "--attach", "60817415", "--getsavefilename",
+                   "/p/", "Controller Profiles (*.profile)"}));
     EXPECT_TRUE(platform::ParseFilter("").empty());
     EXPECT_EQ(platform::ParseFilter("Only a name||").size(), 0u);
 }
@@ -124,6 +133,17 @@ TEST_F(DialogEnvironment, OpensInTheUsersFoldersThenWhereThatKindWasLastChosen) 
     EXPECT_EQ(GivenFolder(), (Home() / "My \"Pictures\"/").string());
 }
 
+TEST_F(DialogEnvironment, AFolderThatCannotBeRememberedStillGivesTheChoice) {
+    // The state folder would have to be made inside a file.
+    std::ofstream(Home() / "a-file") << "x";
+    environment.Set("XDG_STATE_HOME", (Home() / "a-file").string());
+    programs.AddProgram("zenity", 0, "/home/p/a.profile\n");
+    EXPECT_EQ(platform::RunFileDialog(DialogPurpose::Open, kProfiles).path, "/home/p/a.profile");
+    EXPECT_EQ(core::CapturedLogLines().back(),
+              "File dialog: the folder cannot be remembered in " +
+                  (Home() / "a-file/orvix-customizer/dialog-folders").string());
+}
+
 TEST_F(DialogEnvironment, UserFoldersAsTheDesktopWritesThem) {
     const std::tuple<const char*, std::optional<std::string>> cases[] = {
         {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"", Home().string() + "/Papers"},
@@ -147,6 +167,12 @@ TEST_F(DialogEnvironment, TheProgramsChatterGoesToTheLog) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "zenity: Gtk-WARNING **: cannot open display"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "zenity: second line without a break"), lines.end());
+
+    programs.AddProgram("zenity", 255, "", true, "cannot open display");
+    EXPECT_EQ(platform::RunFileDialog(DialogPurpose::Open, kProfiles).outcome, FileDialogOutcome::Cancelled);
+    const std::vector<std::string> failed = core::CapturedLogLines();
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "zenity: cannot open display"), failed.end());
+    EXPECT_EQ(failed.back(), "File dialog: zenity ended with status 255");
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(ShowcaseTest, BuiltinAtlasHoldsTheTableAndFrameSets) {
-    EXPECT_EQ(atlas.SpriteCount(), 194);
+    EXPECT_EQ(atlas.SpriteCount(), data::kSpriteCount);
     EXPECT_EQ(atlas.FrameSetCount(), 4);
     const int borders[] = {20, 10, 10, 10};
     for (int set = 0; set < 4; ++set) {

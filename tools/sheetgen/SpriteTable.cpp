@@ -2,6 +2,7 @@
 #include "tools/sheetgen/SpriteTable.h"
 
 #include "data/SpriteIds.h"
+#include "tools/sheetgen/BoxIcons.h"
 #include "tools/sheetgen/Controls.h"
 #include "tools/sheetgen/Pictures.h"
 #include "tools/sheetgen/Surfaces.h"
@@ -44,6 +45,9 @@ constexpr SpriteArt Frame(FrameStyle style) {
 }
 constexpr SpriteArt Mark(int mark) {
     return {"list mark", DrawListMark, nullptr, Look::Plain, Glyph::None, mark};
+}
+constexpr SpriteArt BoxIcon(int kind) {
+    return {"message box icon", DrawBoxIcon, nullptr, Look::Plain, Glyph::None, kind};
 }
 constexpr SpriteArt Title(const char* words) {
     return {"feature title", DrawWordSprite, words, Look::Plain, Glyph::None, 0};
@@ -254,6 +258,19 @@ constexpr SpriteTableArray kTable = {{
     FireKey("Y", Look::Off),       // 191
     FireKey("Y", Look::On),        // 192
     FireKey("Y", Look::Hover),     // 193
+    BoxIcon(kBoxIconQuestion),     // 194
+    BoxIcon(kBoxIconError),        // 195
+    BoxIcon(kBoxIconWarning),      // 196
+    BoxIcon(kBoxIconInformation),  // 197
+    LabelButton("YES", Glyph::Tick, N),  // 198: the message boxes' buttons, normal, hover, pressed
+    LabelButton("YES", Glyph::Tick, H),  // 199
+    LabelButton("YES", Glyph::Tick, P),  // 200
+    LabelButton("NO", Glyph::Cross, N),  // 201
+    LabelButton("NO", Glyph::Cross, H),  // 202
+    LabelButton("NO", Glyph::Cross, P),  // 203
+    LabelButton("OK", Glyph::Tick, N),   // 204
+    LabelButton("OK", Glyph::Tick, H),   // 205
+    LabelButton("OK", Glyph::Tick, P),   // 206
 }};
 
 // The names the screens draw by hold what they name.
@@ -309,6 +326,13 @@ static_assert(Holds(data::SPRITE_TITLE_AUTO_FIRE, DrawWordSprite, Look::Plain, 0
               Holds(data::SPRITE_TITLE_ANALOG_SENSITIVITY, DrawWordSprite, Look::Plain, 0) &&
               Holds(data::SPRITE_TITLE_SNIPER_MODE, DrawWordSprite, Look::Plain, 0) &&
               Holds(data::SPRITE_TITLE_REVERSE_Y_AXIS, DrawWordSprite, Look::Plain, 0));
+static_assert(Holds(data::SPRITE_BOX_ICON_QUESTION, DrawBoxIcon, Look::Plain, kBoxIconQuestion) &&
+              Holds(data::SPRITE_BOX_ICON_ERROR, DrawBoxIcon, Look::Plain, kBoxIconError) &&
+              Holds(data::SPRITE_BOX_ICON_WARNING, DrawBoxIcon, Look::Plain, kBoxIconWarning) &&
+              Holds(data::SPRITE_BOX_ICON_INFORMATION, DrawBoxIcon, Look::Plain, kBoxIconInformation));
+static_assert(HoldsButton(data::SPRITE_BOX_YES_BUTTON, DrawLabelButton, Glyph::Tick, H, P) &&
+              HoldsButton(data::SPRITE_BOX_NO_BUTTON, DrawLabelButton, Glyph::Cross, H, P) &&
+              HoldsButton(data::SPRITE_BOX_OK_BUTTON, DrawLabelButton, Glyph::Tick, H, P));
 
 } // namespace
 

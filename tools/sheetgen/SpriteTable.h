@@ -1,4 +1,4 @@
-// The 194 sprites of the sheet as data: what each shows, which drawing makes it and the words it carries.
+// The sprites of the sheet as data: what each shows, which drawing makes it and the words it carries.
 #pragma once
 
 #include <array>

@@ -47,6 +47,7 @@ Shell::Shell(ShellSetup setup) {
         [](const std::string& path) { postNotice(DBT_DEVICEREMOVECOMPLETE, path); });
     port_ = std::make_unique<sim::SimulatedHidPort>(controller_);
     hgeSelectBackend(hgeBackend::Headless);
+    desktop.ShowOwnBoxes(setup.ownBoxes);
     app::ApplicationOptions options;
     options.hidPort = port_.get();
     options.desktop = &desktop;
@@ -147,6 +148,15 @@ void Shell::Drag(int fromX, int fromY, int toX, int toY) {
     Frame();
     Buttons(false, false);
     Frame();
+}
+
+void Shell::OnModalFrame(std::function<void(int frame)> step) {
+    hgeGetHeadless()->SetModalDriver([this, step = std::move(step)](int frame) {
+        step(frame);
+        hgeGetHeadless()->SetFrameInput(input_);
+        input_.key = 0;
+        input_.wheel = 0;
+    });
 }
 
 void Shell::Plug() {

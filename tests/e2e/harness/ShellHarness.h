@@ -25,6 +25,9 @@ struct ShellSetup {
     bool (*registerDeviceNotices)(HGE* engine) = nullptr;
     // Fetches the settings document at start-up; none: nothing is fetched.
     online::HttpClient* settingsClient = nullptr;
+    // The boxes are the tool's own, drawn in its window and answered through OnModalFrame; they are
+    // recorded by the scripted desktop all the same.
+    bool ownBoxes = false;
 };
 
 enum class KeyModifiers { None, Ctrl, CtrlShift };
@@ -55,6 +58,10 @@ public:
     void RightPress(int x, int y);
     // Left press on (fromX, fromY), move to (toX, toY) while held, release.
     void Drag(int fromX, int fromY, int toX, int toY);
+
+    // While a box (or another modal) is up, step(frame) runs before each of its frames, frame 0 first: it
+    // sets the input of that frame (PointerAt, Buttons, Key) and may look at the screen.
+    void OnModalFrame(std::function<void(int frame)> step);
 
     void Plug();
     void Unplug();
