@@ -120,7 +120,8 @@ BackupRead DecodeSettingsBackup(const std::vector<std::uint8_t>& bytes, Settings
     if (core::ReadLe16(bytes.data(), kFormatVersionOffset) > kBackupFormatVersion) {
         return BackupRead::NewerFormat;
     }
-    if (bytes.size() != kBackupFileSize || core::ReadLe16(bytes.data(), kHeaderSizeOffset) != kBackupHeaderSize ||
+    if (bytes.size() != kBackupFileSize ||
+        core::ReadLe16(bytes.data(), kHeaderSizeOffset) != kBackupHeaderSize ||
         core::ReadLe32(bytes.data(), kPayloadSizeOffset) != kBackupPayloadSize ||
         core::ReadLe32(bytes.data(), kChecksumField) != core::Crc32(bytes.data(), kChecksumField)) {
         return BackupRead::Damaged;
