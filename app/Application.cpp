@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/ConnectionHint.h"
 #include "app/KeyCommands.h"
@@ -18,6 +21,7 @@
 #include "controller/ComboBlock.h"
 #include "controller/ConfigImage.h"
 #include "controller/ConfigWrite.h"
+#include "controller/FirmwareUpgrade.h"
 #include "controller/ScreenPictures.h"
 #include "controller/WorkerThread.h"
 #include "core/Settings.h"
@@ -69,6 +73,10 @@ struct Resources {
     std::string supportAddress = settings::kDefaultSupportAddress;
     std::string downloadAddress = settings::kDefaultDownloadAddress;
     bool noticesRegistered = false;
+    // Device notices not handled yet: each waits for the frame function, and for the controller not to be
+    // busy, as a notice waits for an operation on this thread to end.
+    std::deque<std::pair<std::uintptr_t, std::string>> heldNotices;
+    int heldKey = 0;
 };
 Resources resources;
 
@@ -141,6 +149,36 @@ void SampleMouse() {
         shellState.mouseButtons |= kRightMouseButton;
     }
     shellState.mouseWheel = engine->Input_GetMouseWheel();
+}
+
+void handleNotice(std::uintptr_t notice, const char* devicePath) {
+    if (notice == DBT_DEVICEARRIVAL && !controllerStatus.controllerPresent) {
+        // Device paths here are case-sensitive file names, so the path is passed on exactly as named.
+        controllerNoticed(devicePath);
+    } else if (notice == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
+        controllerRemoved();
+    } else if (notice == DBT_DEVICEREMOVECOMPLETE) {
+        forgetRefusedController(devicePath);
+    }
+}
+
+// A frame while the controller is busy: no input reaches the screen, and a key pressed meanwhile (Escape, or
+// the window closed from the desktop) waits for the first frame after, as it would wait for an operation
+// on this thread.
+bool BusyFrame(int key) {
+    if (key != 0) {
+        resources.heldKey = key;
+    }
+    stepWhileBusy();
+    return false;
+}
+
+void deliverHeldNotices() {
+    while (!resources.heldNotices.empty() && !controllerBusy()) {
+        const auto [notice, devicePath] = std::move(resources.heldNotices.front());
+        resources.heldNotices.pop_front();
+        handleNotice(notice, devicePath.c_str());
+    }
 }
 
 } // namespace
@@ -246,8 +284,8 @@ bool StartApplication(const ApplicationOptions& options) {
         StopApplication();
         return false;
     }
-    resources.boxes = std::make_unique<MessageBoxPresenter>(engine, resources.atlas.get(),
-                                                            resources.smallFont.get(), resources.largeFont.get());
+    resources.boxes = std::make_unique<MessageBoxPresenter>(
+        engine, resources.atlas.get(), resources.smallFont.get(), resources.largeFont.get());
     platform::SetBoxPresenter(resources.boxes.get());
 
     ResetStateMachine();
@@ -281,8 +319,10 @@ void StopApplication() {
         resources.options.unregisterDeviceNotices();
     }
     resources.noticesRegistered = false;
-    // A worker still writing must finish with the link before the link goes.
+    // A worker still writing must finish with the link before the link goes; a link an attachment opened
+    // meanwhile is reset and closed like any other.
     JoinWorker();
+    FinishAttachment();
     ShutdownControllerLink();
     controllerStatus.controllerPresent = false;
     controllerStatus.controllerFirmwareVersion = 0;
@@ -320,12 +360,18 @@ using app::resources;
 
 bool frameFunc() {
     HGE* engine = resources.engine;
-    const int key = engine->Input_GetKey();
+    const int frameKey = engine->Input_GetKey();
     if (resources.options.frameHook) {
-        resources.options.frameHook(engine, key);
+        resources.options.frameHook(engine, frameKey);
     }
+    collectControllerOutcomes();
+    app::deliverHeldNotices();
     if (shellState.fatalErrorExit) {
         return true;
+    }
+    // The quick write waits in its own step below.
+    if (AttachmentPending() || SignatureClearPending()) {
+        return app::BusyFrame(frameKey);
     }
     if (shellState.newerVersionAvailable) {
         return app::OfferDownload();
@@ -340,12 +386,20 @@ bool frameFunc() {
         beginFirmwareUpgrade();
     }
     if (shellState.quickWriteRequested) {
-        if (!QuickWrite()) {
+        if (!QuickWritePending()) {
+            StartQuickWrite();
+        }
+        const std::optional<bool> written = TakeQuickWrite();
+        if (!written) {
+            return app::BusyFrame(frameKey);
+        }
+        if (!*written) {
             app::Desktop().ShowError(writeFailureMessage());
             return true;
         }
         finishQuickWrite();
     }
+    const int key = resources.heldKey != 0 ? std::exchange(resources.heldKey, 0) : frameKey;
     if (!runKeyCommand(key, engine->Input_GetKeyState(HGEK_CTRL), engine->Input_GetKeyState(HGEK_SHIFT)) &&
         key == HGEK_ESCAPE) {
         return confirmExit();
@@ -378,14 +432,8 @@ bool onDeviceMessage(HWND, unsigned message, std::uintptr_t wParam, std::intptr_
     if (header->dbcc_devicetype != DBT_DEVTYP_DEVICEINTERFACE) {
         return true;
     }
-    if (wParam == DBT_DEVICEARRIVAL && !controllerStatus.controllerPresent) {
-        // Device paths here are case-sensitive file names, so the path is passed on exactly as named.
-        controllerNoticed(header->dbcc_name);
-    } else if (wParam == DBT_DEVICEREMOVECOMPLETE && controllerStatus.controllerPresent) {
-        controllerRemoved();
-    } else if (wParam == DBT_DEVICEREMOVECOMPLETE) {
-        forgetRefusedController(header->dbcc_name);
-    }
+    // Handled by the frame function that follows, once no operation on the controller is running.
+    resources.heldNotices.emplace_back(wParam, header->dbcc_name);
     return true;
 }
 

@@ -7,16 +7,22 @@
 //   EDITING_APP                window buttons, then the editing panel
 //   FLASH_WRITE_START          starts the writer thread (-> FLASH_WRITE_WAIT)
 //   FLASH_WRITE_WAIT           waits for the writer, then shellState.resumeState
-//   FIRMWARE_INITIALISE        clears the signature and resets, or starts the firmware worker
+//   FIRMWARE_INITIALISE        starts clearing the signature and resetting, or the firmware worker
+//                              (-> FIRMWARE_UPDATE; a failed signature clear: UPDATE_ERROR)
 //   FIRMWARE_UPDATE            waits until the controller has left and the worker has succeeded;
 //                              after a failed worker has ended, or failed and the controller is gone:
 //                              UPDATE_ERROR
 //   FIRMWARE_FINAL_NOTIFICATION waits for the controller to return, then writes the defaults in full
 //   UPDATE_ERROR               error picture with the reason; the close button and Escape end the program,
 //                              and a controller plugged back in is greeted afresh and offered the upgrade
+//
+// While an attachment, a signature clear or a quick write waits on the controller (on the worker), the
+// frames go on drawing the state's picture but run none of the above except the fades; the outcome is
+// acted on in the first frame after it arrived, before anything else.
 #include "app/StateMachine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/ConnectionHint.h"
 #include "app/MainScreen.h"
@@ -26,6 +32,7 @@
 #include "app/WriteFailure.h"
 #include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
+#include "controller/ConfigWrite.h"
 #include "controller/FirmwareUpgrade.h"
 #include "controller/FullUpdate.h"
 #include "controller/WorkerThread.h"
@@ -181,12 +188,7 @@ void stepFirmwareInitialise() {
     shellState.currentState = STATE_FIRMWARE_UPDATE;
     if (controllerStatus.signaturePresent) {
         controllerStatus.autoUpgradeOnAttach = true;
-        if (ClearSignatureAndReset(workerReport)) {
-            workerReport.statusLine = "";
-            workerReport.titleLine = kResettingTitle;
-        } else {
-            shellState.currentState = STATE_UPDATE_ERROR;
-        }
+        StartSignatureClear(workerReport);
     } else {
         StartFirmwareUpgrade(workerReport);
     }
@@ -430,7 +432,12 @@ void finishQuickWrite() {
 }
 
 void controllerNoticed(const char* devicePath) {
-    const AttachResult result = AttachController(devicePath, workerReport.firmwareWorkerRunning);
+    StartAttachment(devicePath, workerReport.firmwareWorkerRunning);
+}
+
+namespace {
+
+void actOnAttachment(const AttachResult& result) {
     noteOpenOutcome(result.refusal, result.status != AttachStatus::NotOpened);
     if (result.status == AttachStatus::RadioStateRefused) {
         platform::CurrentDesktop().ShowError(kRadioStateFailedMessage);
@@ -447,6 +454,39 @@ void controllerNoticed(const char* devicePath) {
     if (result.startUpgrade) {
         StartFirmwareUpgrade(workerReport);
         shellState.currentState = STATE_FIRMWARE_UPDATE;
+    }
+}
+
+void actOnSignatureClear(bool cleared) {
+    if (cleared) {
+        workerReport.statusLine = "";
+        workerReport.titleLine = kResettingTitle;
+    } else {
+        shellState.currentState = STATE_UPDATE_ERROR;
+    }
+}
+
+} // namespace
+
+bool controllerBusy() {
+    return AttachmentPending() || SignatureClearPending() || QuickWritePending();
+}
+
+void collectControllerOutcomes() {
+    if (const std::optional<AttachResult> result = TakeAttachment()) {
+        actOnAttachment(*result);
+    }
+    if (const std::optional<bool> cleared = TakeSignatureClear()) {
+        actOnSignatureClear(*cleared);
+    }
+}
+
+void stepWhileBusy() {
+    const AppState state = shellState.currentState;
+    if (state == STATE_CONTROLLER_TWEEN_IN) {
+        stepFade(STATE_WORKING);
+    } else if (state == STATE_CONTROLLER_TWEEN_OUT) {
+        stepFade(STATE_WAITING);
     }
 }
 

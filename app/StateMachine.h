@@ -92,8 +92,16 @@ bool beginEditing(int slot);
 void beginFirmwareUpgrade();
 // The quick write asked for by the write button has been done.
 void finishQuickWrite();
-// A device notice: attaches the controller (devicePath nullptr: the first one found) and acts on the result.
+// A device notice: starts attaching the controller (devicePath nullptr: the first one found); the result is
+// acted on by collectControllerOutcomes.
 void controllerNoticed(const char* devicePath);
+// An attachment, signature clear or quick write runs on the worker, or its result has not been acted on:
+// the frames then take no input and device notices wait, as they would for an operation on this thread.
+bool controllerBusy();
+// Once a frame, first: turns a finished attachment or signature clear into states and messages.
+void collectControllerOutcomes();
+// A frame while the controller is busy: the state's picture stays, only the fades run on.
+void stepWhileBusy();
 // The controller's removal notice.
 void controllerRemoved();
 // What the shell does when the controller arrived or left.

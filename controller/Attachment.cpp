@@ -2,6 +2,8 @@
 #include "controller/Attachment.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "controller/ConfigImage.h"
 #include "controller/FirmwareImage.h"
@@ -66,72 +68,164 @@ std::shared_ptr<device::ControllerLink> LinkForWorker() {
     return links.currentLink;
 }
 
-AttachResult AttachController(const char* devicePath, bool upgradeUnderWay) {
-    ReleaseLink();
-    AttachResult result;
+namespace {
+
+// What an attachment found on the worker; the shared state changes only when the result is taken.
+struct AttachReading {
+    AttachStatus status = AttachStatus::NotOpened;
+    device::OpenRefusal refusal;
+    // The link, kept open from ConfigUnreadable on.
+    std::shared_ptr<device::ControllerLink> link;
+    int version = 0;
+    ConfigReading config; // read unless an upgrade is under way
+    bool signaturePresent = false;
+    bool startUpgrade = false;
+    bool firmwareOutOfDate = false;
+};
+
+WorkerResult<AttachReading> pendingAttachment(WorkerQueue::Alongside);
+
+// A link opened and given up again in the middle of an attachment.
+void DropOpenedLink(device::ControllerLink& link) {
+    QuietenLink(link);
+    device::CloseLink(link);
+}
+
+AttachReading ReadAttachment(const std::string* devicePath, bool upgradeUnderWay, bool autoUpgrade) {
+    AttachReading reading;
     auto link = device::CreateLink();
-    const bool opened = devicePath != nullptr ? device::OpenControllerPath(*link, devicePath, &result.refusal)
-                                              : device::OpenController(*link, &result.refusal);
+    const bool opened = devicePath != nullptr
+                            ? device::OpenControllerPath(*link, *devicePath, &reading.refusal)
+                            : device::OpenController(*link, &reading.refusal);
     if (!opened) {
         device::CloseLink(*link);
-        return result;
+        return reading;
     }
-    links.currentLink = link;
-
     if (!device::WriteRadioState(*link)) {
         core::LogLine("WriteRadioState - FAIL");
-        DetachController();
-        result.status = AttachStatus::RadioStateRefused;
-        return result;
+        DropOpenedLink(*link);
+        reading.status = AttachStatus::RadioStateRefused;
+        return reading;
     }
     int version = 0;
     if (!device::GetFirmwareVersion(*link, version)) {
         core::LogLine("ERROR Reading firmware version");
-        DetachController();
-        result.status = AttachStatus::VersionUnreadable;
-        return result;
+        DropOpenedLink(*link);
+        reading.status = AttachStatus::VersionUnreadable;
+        return reading;
     }
     core::PauseFor(kSettlePauseMilliseconds);
     core::LogLine("Device Version = 0x%04x", static_cast<unsigned>(version));
+    reading.link = link;
 
     if (!upgradeUnderWay) {
-        const ConfigRead read = ReadControllerConfig(*link, version);
-        if (read == ConfigRead::Failed) {
+        reading.config = ReadConfigFromController(*link, version);
+        if (reading.config.read == ConfigRead::Failed) {
             QuietenLink(*link);
-            result.status = AttachStatus::ConfigUnreadable;
-            return result;
+            reading.status = AttachStatus::ConfigUnreadable;
+            return reading;
         }
-        result.configReset = read == ConfigRead::ResetToDefaults;
     }
-    controllerStatus.controllerFirmwareVersion = version;
-    controllerStatus.controllerPresent = true;
+    reading.version = version;
     if (upgradeUnderWay) {
         core::LogLine("Data mismatch - check version number");
     }
 
-    result.status = AttachStatus::InputReportsOff;
+    reading.status = AttachStatus::InputReportsOff;
     if (!device::EnableInputReports(*link)) {
         core::LogLine("Unable to enable Input Reports");
     } else {
-        result.status = AttachStatus::Attached;
+        reading.status = AttachStatus::Attached;
         QuietenLink(*link);
-        controllerStatus.signaturePresent = false;
-        if (HoldsFirmwareSignature(*link)) {
+        reading.signaturePresent = HoldsFirmwareSignature(*link);
+        if (reading.signaturePresent) {
             core::LogLine("Device already upgraded");
-            controllerStatus.signaturePresent = true;
         }
-        if (controllerStatus.autoUpgradeOnAttach) {
+        if (autoUpgrade) {
             core::LogLine("Auto update activated");
-            controllerStatus.autoUpgradeOnAttach = false;
-            result.startUpgrade = true;
+            reading.startUpgrade = true;
         } else if (version < bundledFirmwareVersion) {
             core::LogLine("Firmware %d < %d - update required", version, bundledFirmwareVersion);
-            controllerStatus.firmwareOutOfDate = true;
+            reading.firmwareOutOfDate = true;
         }
     }
     // The worker starts only once this thread is done with the link, so the two never share it.
     QuietenLink(*link);
+    return reading;
+}
+
+AttachResult AdoptAttachment(AttachReading reading) {
+    AttachResult result;
+    result.status = reading.status;
+    result.refusal = reading.refusal;
+    if (reading.status == AttachStatus::NotOpened) {
+        return result;
+    }
+    if (result.Left()) {
+        DetachController();
+        return result;
+    }
+    links.currentLink = std::move(reading.link);
+    if (reading.status == AttachStatus::ConfigUnreadable) {
+        return result;
+    }
+    AdoptControllerConfig(reading.config);
+    result.configReset = reading.config.read == ConfigRead::ResetToDefaults;
+    controllerStatus.controllerFirmwareVersion = reading.version;
+    controllerStatus.controllerPresent = true;
+    if (reading.status == AttachStatus::Attached) {
+        controllerStatus.signaturePresent = reading.signaturePresent;
+        if (reading.startUpgrade) {
+            controllerStatus.autoUpgradeOnAttach = false;
+            result.startUpgrade = true;
+        }
+        if (reading.firmwareOutOfDate) {
+            controllerStatus.firmwareOutOfDate = true;
+        }
+    }
     return result;
+}
+
+} // namespace
+
+void StartAttachment(const char* devicePath, bool upgradeUnderWay) {
+    ReleaseLink();
+    std::optional<std::string> path;
+    if (devicePath != nullptr) {
+        path = devicePath;
+    }
+    pendingAttachment.Start([path, upgradeUnderWay, autoUpgrade = controllerStatus.autoUpgradeOnAttach] {
+        return ReadAttachment(path ? &*path : nullptr, upgradeUnderWay, autoUpgrade);
+    });
+}
+
+bool AttachmentPending() {
+    return pendingAttachment.Pending();
+}
+
+bool AttachmentRunning() {
+    return pendingAttachment.Running();
+}
+
+std::optional<AttachResult> TakeAttachment() {
+    std::optional<AttachReading> reading = pendingAttachment.Take();
+    if (!reading) {
+        return std::nullopt;
+    }
+    return AdoptAttachment(std::move(*reading));
+}
+
+std::optional<AttachResult> FinishAttachment() {
+    std::optional<AttachReading> reading = pendingAttachment.Finish();
+    if (!reading) {
+        return std::nullopt;
+    }
+    return AdoptAttachment(std::move(*reading));
+}
+
+AttachResult AttachController(const char* devicePath, bool upgradeUnderWay) {
+    StartAttachment(devicePath, upgradeUnderWay);
+    return *FinishAttachment();
 }
 
 void DetachController() {
@@ -152,6 +246,8 @@ void ShutdownControllerLink() {
 }
 
 namespace {
+// An attachment still running ends with the workers, before the state it was to change is reset.
+const core::StateReset endAttachment(core::ResetStage::Workers, [] { pendingAttachment.Drop(); });
 const core::StateReset resetAttachment(core::ResetStage::State, [] {
     ReleaseLink();
     links = Links{};

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "device/ControllerLink.h"
 
@@ -57,8 +58,20 @@ struct AttachResult {
     }
 };
 
-// devicePath: the path an arrival notice names, or nullptr to search every HID interface.
-// upgradeUnderWay: the firmware worker began; the configuration is then not read.
+// Starts an attachment on a thread of its own (beside any worker, which keeps the link it holds), after the link this thread holds is let go of. devicePath: the
+// path an arrival notice names, or nullptr to search every HID interface. upgradeUnderWay: the firmware
+// worker began; the configuration is then not read. Nothing shared changes until the result is taken.
+void StartAttachment(const char* devicePath, bool upgradeUnderWay = false);
+// An attachment was started and its result not taken yet.
+bool AttachmentPending();
+// Its worker has not finished yet.
+bool AttachmentRunning();
+// Once the worker has finished: the link, version, configuration and flags it found become the shared state,
+// and the result says what the shell is to do. nullopt while it runs, and when none is pending.
+std::optional<AttachResult> TakeAttachment();
+// Waits for the pending attachment, then takes it (shutdown, and callers without a frame loop).
+std::optional<AttachResult> FinishAttachment();
+// Starts an attachment and finishes it.
 AttachResult AttachController(const char* devicePath, bool upgradeUnderWay = false);
 
 // Drops the link; a worker still using it sees its transfers fail and the link closes when it lets go. The

@@ -75,38 +75,52 @@ void ResetConfigToDefaultAndMarkChanged() {
     }
 }
 
-ConfigRead ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
-    if (!device::ReadFlash(link, kConfigFlashOffset, configState.controllerConfig.data(), kConfigSize)) {
-        return ConfigRead::Failed;
+ConfigReading ReadConfigFromController(device::ControllerLink& link, int reportedVersion) {
+    ConfigReading reading;
+    if (!device::ReadFlash(link, kConfigFlashOffset, reading.image.data(), kConfigSize) ||
+        !device::ReadFlash(link, kComboFlashOffset, reading.comboBlock.data(), kComboBlockSize)) {
+        return reading;
     }
-    if (!device::ReadFlash(link, kComboFlashOffset, comboSelection.comboBlock.data(), kComboBlockSize)) {
-        return ConfigRead::Failed;
-    }
-    const bool valid = ValidateConfig(configState.controllerConfig, reportedVersion);
-    if (valid) {
+    if (ValidateConfig(reading.image, reportedVersion)) {
+        reading.read = ConfigRead::Valid;
         bool holdsCombos = false;
         for (int s = 0; s < kSlotCount; ++s) {
-            holdsCombos = holdsCombos || SlotFeatureCode(s) == FeatureCode(FEATURE_COMBO_SEQUENCES);
+            holdsCombos =
+                holdsCombos || SlotFeatureCode(reading.image, s) == FeatureCode(FEATURE_COMBO_SEQUENCES);
         }
         // Sequences left in flash by an earlier configuration are not part of this one.
         if (!holdsCombos) {
-            comboSelection.comboBlock.fill(0);
+            reading.comboBlock.fill(0);
         }
     } else {
+        reading.read = ConfigRead::ResetToDefaults;
         core::LogLine("Copy some default data for the current version\n");
-        comboSelection.comboBlock.fill(0);
-        ResetConfigToDefault();
-        configState.featureDataChanged = true;
-        for (auto& changed : configState.slotDataChanged) {
-            changed = true;
-        }
+        reading.comboBlock.fill(0);
+    }
+    return reading;
+}
+
+void AdoptControllerConfig(const ConfigReading& reading) {
+    if (reading.read == ConfigRead::Failed) {
+        return;
+    }
+    comboSelection.comboBlock = reading.comboBlock;
+    if (reading.read == ConfigRead::Valid) {
+        configState.controllerConfig = reading.image;
+    } else {
+        ResetConfigToDefaultAndMarkChanged();
         configState.updatesPending = true;
     }
     restoreSelectionFromBlock();
     if (configState.slotHitSquaresHook != nullptr) {
         configState.slotHitSquaresHook();
     }
-    return valid ? ConfigRead::Valid : ConfigRead::ResetToDefaults;
+}
+
+ConfigRead ReadControllerConfig(device::ControllerLink& link, int reportedVersion) {
+    const ConfigReading reading = ReadConfigFromController(link, reportedVersion);
+    AdoptControllerConfig(reading);
+    return reading.read;
 }
 
 int SlotFeatureCode(int slot) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller/ComboSelection.h"
 #include "core/FeatureCodes.h"
 #include "core/SharedState.h"
 #include "device/ControllerLink.h"
@@ -108,9 +109,20 @@ void ResetConfigToDefault();
 // The defaults replace the image, and the feature data and every slot are to be written.
 void ResetConfigToDefaultAndMarkChanged();
 
-// Reads the image and the combo block from the controller, replaces an invalid image by the defaults (the
-// shell then tells the player) and restores the combo selection.
 enum class ConfigRead { Failed, Valid, ResetToDefaults };
+// The image and the combo block as read from the controller and checked, before anything in memory changes.
+struct ConfigReading {
+    ConfigRead read = ConfigRead::Failed;
+    ConfigImage image{};
+    std::array<std::uint8_t, kComboBlockSize> comboBlock{};
+};
+// Reads and checks them; touches no shared state, so it runs on the worker as well.
+ConfigReading ReadConfigFromController(device::ControllerLink& link, int reportedVersion);
+// On the user-interface thread: the reading becomes the image in memory, an invalid image replaced by the
+// defaults (the shell then tells the player), and the combo selection is restored from its block. A failed
+// reading changes nothing.
+void AdoptControllerConfig(const ConfigReading& reading);
+// Both at once.
 ConfigRead ReadControllerConfig(device::ControllerLink& link, int reportedVersion);
 
 // Slot fields of configState.controllerConfig.

@@ -1,6 +1,8 @@
 // Writing the configuration image alone into the controller's flash.
 #pragma once
 
+#include <optional>
+
 #include "controller/ConfigImage.h"
 #include "controller/ReadBack.h"
 #include "device/ControllerLink.h"
@@ -14,6 +16,13 @@ bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedIma
 // The configuration page as WriteConfigBlock leaves it, read back in full.
 FlashArea ConfigBlockArea(const ConfigImage& sealedImage);
 
-// On the user-interface thread: seals configState.controllerConfig and writes it on the current link, then
-// clears the change flags; false when there is no link or a transfer failed.
+// On the user-interface thread: seals configState.controllerConfig and starts writing a copy of it on the
+// worker, on the current link (without a link nothing is sealed, and the write fails).
+void StartQuickWrite();
+// A quick write was started and its result not taken yet.
+bool QuickWritePending();
+// Once the worker has finished: whether the image was written (false when there was no link or a transfer
+// failed), the change flags cleared either way. nullopt while it runs, and when none is pending.
+std::optional<bool> TakeQuickWrite();
+// Starts a quick write and waits for its result.
 bool QuickWrite();

@@ -10,6 +10,7 @@
 #include "core/Clock.h"
 #include "core/Crc32.h"
 #include "core/Log.h"
+#include "core/StateReset.h"
 #include "core/WorkerReport.h"
 #include "device/Commands.h"
 
@@ -18,6 +19,9 @@ namespace {
 constexpr int kStartPauseMilliseconds = 750;
 constexpr int kFailurePauseMilliseconds = 15000;
 constexpr int kSuccessPauseMilliseconds = 1000;
+
+WorkerResult<bool> pendingSignatureClear(WorkerQueue::AfterEarlierBodies);
+const core::StateReset resetSignatureClear(core::ResetStage::State, [] { pendingSignatureClear.Drop(); });
 
 // Steps 5 to 11 of an upgrade; the reason of the first that fails, or nullptr when all succeed.
 const char* Reprogram(device::ControllerLink& link, const std::vector<std::uint8_t>& buffer,
@@ -56,21 +60,35 @@ const char* Reprogram(device::ControllerLink& link, const std::vector<std::uint8
 
 } // namespace
 
+void StartSignatureClear(WorkerReport& report) {
+    pendingSignatureClear.Start([link = LinkForWorker(), &report] {
+        static constexpr std::uint8_t zeros[kFirmwareHeaderSize] = {};
+        if (!link || !device::WriteRadioState(*link) ||
+            !device::WriteFlash(*link, kFirmwareFlashOffset, zeros, sizeof zeros, device::Progress::Silent)) {
+            report.statusLine = "ID clear - flash write error";
+            return false;
+        }
+        if (!device::ResetController(*link, device::ResetWait::ThreeSeconds)) {
+            report.statusLine = "Unable to reset device";
+            return false;
+        }
+        report.progressPercent = 0;
+        report.statusLine = "";
+        return true;
+    });
+}
+
+bool SignatureClearPending() {
+    return pendingSignatureClear.Pending();
+}
+
+std::optional<bool> TakeSignatureClear() {
+    return pendingSignatureClear.Take();
+}
+
 bool ClearSignatureAndReset(WorkerReport& report) {
-    const auto link = CurrentLink();
-    static constexpr std::uint8_t zeros[kFirmwareHeaderSize] = {};
-    if (!link || !device::WriteRadioState(*link) ||
-        !device::WriteFlash(*link, kFirmwareFlashOffset, zeros, sizeof zeros, device::Progress::Silent)) {
-        report.statusLine = "ID clear - flash write error";
-        return false;
-    }
-    if (!device::ResetController(*link, device::ResetWait::ThreeSeconds)) {
-        report.statusLine = "Unable to reset device";
-        return false;
-    }
-    report.progressPercent = 0;
-    report.statusLine = "";
-    return true;
+    StartSignatureClear(report);
+    return pendingSignatureClear.Finish().value_or(false);
 }
 
 void StartFirmwareUpgrade(WorkerReport& report) {

@@ -2,12 +2,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/WorkerReport.h"
 #include "device/ControllerLink.h"
 
-// On the user-interface thread: overwrites the signature on the current link and resets the controller; a
-// failure's reason goes to the report's status line.
+// Starts overwriting the signature on the current link and resetting the controller, on the worker; a
+// failure's reason goes to the report's status line. The report must outlive the worker.
+void StartSignatureClear(WorkerReport& report);
+// A signature clear was started and its result not taken yet.
+bool SignatureClearPending();
+// Once the worker has finished: whether the signature was cleared and the controller reset; nullopt while
+// it runs, and when none is pending.
+std::optional<bool> TakeSignatureClear();
+// Starts a signature clear and waits for its result.
 bool ClearSignatureAndReset(WorkerReport& report);
 
 // Titles the progress screen and starts FirmwareWorker on the current link. The report must outlive the

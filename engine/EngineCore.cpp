@@ -17,7 +17,18 @@
 #include "engine/RunLengthPicture.h"
 
 namespace engine {
+
 namespace {
+
+// A benchmark that starts the tool asks with ORVIX_REPORT_FIRST_PRESENT=1 to be told on standard output
+// the moment the first frame reached the screen.
+void ReportFirstPresent() {
+    const char* asked = std::getenv("ORVIX_REPORT_FIRST_PRESENT");
+    if (asked != nullptr && std::strcmp(asked, "1") == 0) {
+        std::fputs("first present\n", stdout);
+        std::fflush(stdout);
+    }
+}
 
 int PixelCoordinate(float value) {
     return static_cast<int>(std::lround(value));
@@ -294,7 +305,9 @@ void EngineCore::Gfx_EndScene() {
     }
     DrawRecorded();
     PresentFrame();
-    ++presentedFrames;
+    if (++presentedFrames == 1) {
+        ReportFirstPresent();
+    }
     presentForced = false;
     std::swap(presentedCalls, sceneCalls);
 }

@@ -1,7 +1,8 @@
-// The demo: the tool with a simulated controller, which plugs in shortly after start; F9 unplugs and
-// replugs it. Its arrivals and removals reach the tool as the device notices a real controller's would.
-// The controller runs the firmware before the carried one, so the demo also shows the upgrade, and it
-// answers at the pace of a real USB endpoint, so progress can be watched. It can also refuse to be opened.
+// The demo: the tool with a simulated controller, which plugs in shortly after start (or is there from the
+// start with --plugged); F9 unplugs and replugs it. Its arrivals and removals reach the tool as the device
+// notices a real controller's would. The controller runs the firmware before the carried one, so the demo
+// also shows the upgrade, and it answers at the pace of a real USB endpoint, so progress can be watched. It
+// can also refuse to be opened.
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -28,11 +29,15 @@ void postNotice(std::uintptr_t notice, const std::string& path) {
     }
 }
 
+// "--plugged": the controller is plugged in before the tool starts, as a player's often is.
+constexpr const char* kPluggedFlag = "--plugged";
+bool pluggedAtStart = false;
+
 void demoFrame(HGE*, int key) {
-    if (++framesRun == kPlugInFrame) {
+    if (++framesRun == kPlugInFrame && !pluggedAtStart) {
         demoController->Plug();
     }
-    if (key == HGEK_F9 && framesRun > kPlugInFrame) {
+    if (key == HGEK_F9 && (framesRun > kPlugInFrame || pluggedAtStart)) {
         if (demoController->OnBus()) {
             demoController->Unplug();
         } else {
@@ -83,7 +88,12 @@ int main(int argc, char** argv) {
     setup.timingModel = true;
     demoController = std::make_shared<sim::SimulatedController>(setup);
     programFactoryConfiguration(*demoController);
-    demoController->Unplug();
+    for (int i = 1; i < argc; ++i) {
+        pluggedAtStart = pluggedAtStart || std::strcmp(argv[i], kPluggedFlag) == 0;
+    }
+    if (!pluggedAtStart) {
+        demoController->Unplug();
+    }
     demoController->SetDeviceListener(
         [](const std::string& path) { postNotice(DBT_DEVICEARRIVAL, path); },
         [](const std::string& path) { postNotice(DBT_DEVICEREMOVECOMPLETE, path); });

@@ -30,7 +30,7 @@ TEST(AttachmentMessages, RefusedRadioStateIsShownAndTheToolKeepsWaiting) {
 TEST(AttachmentMessages, AnInvalidImageIsShownBeforeTheScreenFadesIn) {
     harness::Shell shell(unpluggedController(false));
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2);
     EXPECT_EQ(shell.desktop.Texts(platform::MessageKind::Error),
               std::vector<std::string>{"CONTROLLER DATA NOT VALID - RESETING!"});
     EXPECT_EQ(configState.controllerConfig, defaultConfig);

@@ -269,12 +269,13 @@ TEST(FrameFunction, DeviceNoticesOnlyInTheMatchingState) {
     EXPECT_TRUE(onDeviceMessage(nullptr, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
                                 reinterpret_cast<std::intptr_t>(&volume)));
     EXPECT_FALSE(controllerStatus.controllerPresent);
-    shell.Frame(); // the simulator's own arrival notice
+    shell.Frames(2); // the simulator's own arrival notice, then its attachment
     EXPECT_TRUE(controllerStatus.controllerPresent);
     // An arrival while attached is ignored: no second attachment reads the controller.
     const int requests = shell.controller().RequestCount();
     std::snprintf(notice.dbcc_name, sizeof notice.dbcc_name, "%s", sim::kDefaultControllerPath);
     EXPECT_TRUE(onDeviceMessage(nullptr, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, lParam));
+    shell.Frames(2);
     EXPECT_EQ(shell.controller().RequestCount(), requests);
 }
 

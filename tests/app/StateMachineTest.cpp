@@ -52,7 +52,7 @@ TEST(StateMachine, PlugDuringTheFadeOutRestartsTheFadeInFromHidden) {
     ASSERT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_OUT);
     ASSERT_LT(stateMachine.controllerFade, 1.0);
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2); // the fade-out runs on while the controller is attached
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_EQ(stateMachine.controllerTween.start, 1.0);
     EXPECT_EQ(stateMachine.controllerTween.step, 1);

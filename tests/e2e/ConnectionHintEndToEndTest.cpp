@@ -100,5 +100,6 @@ TEST(ConnectionHintEndToEnd, ASearchForTheControllerNamesARefusalToo) {
     shell.port().DenyOpens(sim::kDefaultControllerPath, 1000, device::OpenResult::Busy);
     shell.controller().Plug();
     controllerNoticed(nullptr);
+    shell.Frames(2); // the attachment ends in one of them, and is acted on by the next at the latest
     EXPECT_STREQ(connectionHintLine(), kBusyHint);
 }

@@ -127,7 +127,7 @@ TEST(OwnMessageBoxes, FirmwareQuestionByMouseThenTheUpdatedNoticeByEnter) {
         }
     });
     shell.Plug();
-    shell.Frame(); // attaches, then asks in the tool's own box
+    shell.Frames(2); // attaches, then asks in the tool's own box
     ASSERT_EQ(shell.desktop.Messages().size(), 1u);
     EXPECT_EQ(shell.desktop.Messages()[0],
               (platform::RecordedMessage{MessageKind::Question, kFirmwareQuestion, true}));
@@ -138,11 +138,13 @@ TEST(OwnMessageBoxes, FirmwareQuestionByMouseThenTheUpdatedNoticeByEnter) {
     EXPECT_EQ(behindTheBox & 0xFF, dimmed(before, 0));
     EXPECT_GE(presentedWhileUp, 1);
 
-    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+    ASSERT_TRUE(
+        shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
     shell.CompleteReset();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     shell.Frames(3);
-    EXPECT_EQ(box, 3) << "the question, the replaced configuration, the upgrade's notice, the settings offered back";
+    EXPECT_EQ(box, 3) << "the question, the replaced configuration, the upgrade's notice, the restore offer";
+    EXPECT_EQ(shell.desktop.Count(kRestoreSettingsQuestion), 1);
     EXPECT_EQ(shell.desktop.Count(kUpdatedMessage), 1);
     EXPECT_EQ(controllerStatus.controllerFirmwareVersion, 0x0233);
     shell.SavePicture("own-box-main-screen-after-upgrade");
@@ -176,6 +178,7 @@ TEST(OwnMessageBoxes, DecliningTheUpgradeShowsTheErrorBoxAndEnds) {
         }
     });
     shell.Plug();
+    EXPECT_FALSE(shell.Frame()) << "the arrival starts the attachment";
     EXPECT_TRUE(shell.Frame()) << "declined: the tool ends";
     EXPECT_EQ(shell.desktop.Messages(),
               (std::vector<platform::RecordedMessage>{{MessageKind::Question, kFirmwareQuestion, false},
@@ -190,8 +193,8 @@ TEST(OwnMessageBoxes, UnsavedChangesQuestionOverTheMainScreen) {
     shell.Frames(2);
     shell.Plug();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100));
-    shell.Drag(paletteCentre(editors::FEATURE_RAPID_FIRE).x, paletteCentre(editors::FEATURE_RAPID_FIRE).y, slotCentre(0).x,
-               slotCentre(0).y);
+    shell.Drag(paletteCentre(editors::FEATURE_RAPID_FIRE).x, paletteCentre(editors::FEATURE_RAPID_FIRE).y,
+               slotCentre(0).x, slotCentre(0).y);
     shell.Frames(2);
     ASSERT_TRUE(configState.updatesPending);
     int box = -1;
@@ -231,14 +234,16 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
         }
         if (statesUnderBoxes.size() <= 2) {
             clickDuring(shell, frame, 2, yes);
-        } else {
+        } else if (statesUnderBoxes.size() <= 4) {
             shell.Key(frame == 1 ? HGEK_ENTER : 0);
+        } else {
+            shell.Key(frame == 1 ? HGEK_ESCAPE : 0); // the restore offer declined: the defaults stay
         }
     });
     // The hundredth body write takes the controller off the bus.
     shell.controller().FailNextRequest(device::kCodeWriteFlash, sim::Fault::Removal, 100);
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2);
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }));
     EXPECT_FALSE(controllerStatus.controllerPresent);
     EXPECT_STREQ(workerReport.statusLine.load(), "Reprogramming firmware failed");
@@ -248,7 +253,7 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
 
     // Back: greeted afresh, and only then asked, over the main screen.
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2);
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_EQ(shell.desktop.Count(kFirmwareQuestion), 1) << "not over the error picture";
     shell.Frame();
@@ -256,7 +261,8 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
     ASSERT_EQ(statesUnderBoxes.size(), 2u);
     EXPECT_EQ(statesUnderBoxes[1], STATE_CONTROLLER_TWEEN_IN);
 
-    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+    ASSERT_TRUE(
+        shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
     shell.CompleteReset();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     shell.Frames(3);
@@ -270,7 +276,37 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
                                                       {MessageKind::Question, kFirmwareQuestion, true},
                                                       {MessageKind::Error, kConfigResetMessage, false},
                                                       {MessageKind::Notice, kUpdatedMessage, false},
-                                                      {MessageKind::Question, kRestoreSettingsQuestion, true}}));
+                                                      {MessageKind::Question, kRestoreSettingsQuestion, false}}));
+}
+
+} // namespace
+
+namespace {
+
+// A failure with the controller still plugged in: the error picture after the worker's pause, and the same
+// way on, a replug, which asks again.
+TEST(FailedUpgrade, AReplugAsksAgainOverTheMainScreen) {
+    ShellSetup setup = outdatedControllerWithOwnBoxes();
+    setup.ownBoxes = false;
+    Shell shell(setup);
+    withFactoryConfiguration(shell);
+    shell.controller().FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure);
+    shell.desktop.QueueAnswer(true);
+    shell.Plug();
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }));
+    EXPECT_STREQ(workerReport.statusLine.load(), "Erasing flash failed");
+    shell.Unplug();
+    shell.Frame();
+    EXPECT_EQ(shellState.currentState, STATE_UPDATE_ERROR);
+    shell.Plug();
+    shell.Frames(2); // the arrival starts the attachment, the next frame greets it
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_EQ(shell.desktop.Count(kFirmwareQuestion), 1);
+    // Declined this time: the tool ends as on any declined upgrade.
+    EXPECT_TRUE(shell.Frame());
+    EXPECT_EQ(shell.desktop.Texts(MessageKind::Question),
+              (std::vector<std::string>{kFirmwareQuestion, kFirmwareQuestion}));
+    EXPECT_EQ(shell.desktop.Texts(MessageKind::Error), (std::vector<std::string>{kMustUpgradeFirmware}));
 }
 
 } // namespace

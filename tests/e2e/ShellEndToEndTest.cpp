@@ -56,7 +56,7 @@ TEST(EndToEnd, ConnectPromptThenPlugFadesInWithTheDefaultSlots) {
     EXPECT_EQ(hgeGetHeadless()->PresentedFrames(), 1);
 
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2); // the notice starts the attachment, the next frame acts on it
     EXPECT_TRUE(controllerStatus.controllerPresent);
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     shell.Frames(kFadeFrames - 2);
@@ -342,7 +342,7 @@ TEST(EndToEnd, UnplugWhileEditingWithUpdatesPending) {
     EXPECT_EQ(shellState.currentState, STATE_WAITING);
     // Plugging back shows what the controller holds.
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2);
     EXPECT_FALSE(configState.updatesPending);
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
 }
@@ -377,7 +377,7 @@ TEST(EndToEnd, FirmwareUpgradeWithAndWithoutTheSignature) {
         }
         shell.Plug();
         shell.desktop.QueueAnswer(true);
-        shell.Frame(); // attaches, then asks
+        shell.Frames(2); // attaches, then asks
         EXPECT_EQ(shell.desktop.Count("The firmware version on your controller is out of date\n \nWould you "
                                       "like to upgrade it now?\n \n"),
                   1);
@@ -433,7 +433,7 @@ TEST(EndToEnd, FailedSignatureClearGoesToTheErrorPicture) {
     shell.controller().FailNextRequest(device::kCodeWriteFlash, sim::Fault::NoReply);
     shell.desktop.QueueAnswer(true);
     shell.Plug();
-    shell.Frame();
+    shell.Frames(2);
     ASSERT_TRUE(controllerStatus.signaturePresent);
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }, 20));
     EXPECT_STREQ(workerReport.statusLine.load(), "ID clear - flash write error");

@@ -6,7 +6,11 @@
 #include <thread>
 
 #include "app/Application.h"
+#include "app/StateMachine.h"
+#include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
+#include "controller/WorkerThread.h"
+#include "core/UiThread.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/StateReset.h"
@@ -24,6 +28,15 @@ namespace {
 void postNotice(std::uintptr_t notice, const std::string& path) {
     if (HGE* engine = app::Engine()) {
         engine->System_PostDeviceChange(notice, path);
+    }
+}
+
+// An operation the frame started on the controller ends before the next frame, so a test sees its outcome
+// acted on in the frame after the one that started it, however fast the worker runs.
+void waitForControllerOperation() {
+    while (controllerBusy() && (WorkerRunning() || AttachmentRunning())) {
+        core::PumpUiThreadTasks();
+        std::this_thread::yield();
     }
 }
 
@@ -54,6 +67,7 @@ Shell::Shell(ShellSetup setup) {
     options.registerDeviceNotices = setup.registerDeviceNotices;
     options.settingsClient = setup.settingsClient;
     started_ = app::StartApplication(options);
+    waitForControllerOperation();
 }
 
 Shell::~Shell() {
@@ -74,6 +88,7 @@ bool Shell::Frame() {
     input_.ctrl = input_.shift = false;
     input_.wheel = 0;
     ended_ = hgeGetHeadless()->StepFrame();
+    waitForControllerOperation();
     return ended_;
 }
 
