@@ -16,6 +16,7 @@
 #include "app/SlotMenu.h"
 #include "app/StateMachine.h"
 #include "app/WindowDrag.h"
+#include "app/WriteFailure.h"
 #include "controller/Attachment.h"
 #include "controller/ComboBlock.h"
 #include "controller/ConfigImage.h"
@@ -283,8 +284,8 @@ bool StartApplication(const ApplicationOptions& options) {
         StopApplication();
         return false;
     }
-    resources.boxes = std::make_unique<MessageBoxPresenter>(engine, resources.atlas.get(),
-                                                            resources.smallFont.get(), resources.largeFont.get());
+    resources.boxes = std::make_unique<MessageBoxPresenter>(
+        engine, resources.atlas.get(), resources.smallFont.get(), resources.largeFont.get());
     platform::SetBoxPresenter(resources.boxes.get());
 
     ResetStateMachine();
@@ -393,7 +394,7 @@ bool frameFunc() {
             return app::BusyFrame(frameKey);
         }
         if (!*written) {
-            app::Desktop().ShowError(kWriteFailedMessage);
+            app::Desktop().ShowError(writeFailureMessage());
             return true;
         }
         finishQuickWrite();

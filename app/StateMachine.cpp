@@ -28,6 +28,8 @@
 #include "app/MainScreen.h"
 #include "app/ScreenSize.h"
 #include "app/SlotMenu.h"
+#include "app/UpgradeSettings.h"
+#include "app/WriteFailure.h"
 #include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
 #include "controller/ConfigWrite.h"
@@ -64,6 +66,8 @@ bool controllerLeftDuringUpgrade = false;
 // A full update was started and how it ended has not been acted on yet; the controller may have left
 // meanwhile and taken the screen out of the waiting state.
 bool writerOutcomePending = false;
+// Where a player who declines to upgrade without saved settings goes back to.
+AppState stateBeforeUpgrade = STATE_WAITING;
 
 // The error message's width in the font it was last measured in; the message never changes.
 struct MeasuredText {
@@ -141,7 +145,7 @@ void collectWriterOutcome() {
     }
     writerOutcomePending = false;
     if (workerReport.writeFailed) {
-        platform::CurrentDesktop().ShowError(kWriteFailedMessage);
+        platform::CurrentDesktop().ShowError(writeFailureMessage());
         shellState.fatalErrorExit = true;
     }
 }
@@ -151,14 +155,30 @@ void stepFullUpdateWait() {
         return;
     }
     shellState.currentState = shellState.resumeState;
-    if (stateMachine.firmwareJustUpdated) {
+    // A write that failed ends the program with its own message, never with the "updated" one.
+    if (stateMachine.firmwareJustUpdated && !workerReport.writeFailed) {
         stateMachine.firmwareJustUpdated = false;
         platform::CurrentDesktop().ShowNotice(kUpdatedMessage);
         core::LogLine("%s", kUpdatedMessage);
+        if (offerSettingsRestore()) {
+            shellState.resumeState = STATE_WORKING;
+            shellState.currentState = STATE_FLASH_WRITE_START;
+        }
     }
 }
 
 void stepFirmwareInitialise() {
+    switch (stepSettingsBackup(workerReport)) {
+    case SettingsBackupStep::Reading:
+        return;
+    case SettingsBackupStep::Declined:
+        // The upgrade question comes again; declining that one ends the program as it always does.
+        shellState.currentState = stateBeforeUpgrade;
+        controllerStatus.firmwareOutOfDate = true;
+        return;
+    case SettingsBackupStep::Ready:
+        break;
+    }
     controllerLeftDuringUpgrade = false;
     workerReport.firmwareWorkerRunning = true;
     workerReport.firmwareFailed = false;
@@ -401,6 +421,7 @@ bool beginEditing(int slot) {
 }
 
 void beginFirmwareUpgrade() {
+    stateBeforeUpgrade = shellState.currentState;
     shellState.currentState = STATE_FIRMWARE_INITIALISE;
     controllerStatus.firmwareOutOfDate = false;
 }
@@ -524,6 +545,7 @@ void ResetStateMachine() {
     stateMachine = StateMachineState{};
     controllerLeftDuringUpgrade = false;
     writerOutcomePending = false;
+    stateBeforeUpgrade = STATE_WAITING;
     upgradeErrorWidth = MeasuredText{};
 }
 

@@ -45,13 +45,17 @@ void FullHistoryMemory(benchmark::State& state) {
         }
     }
     std::set<const editors::EditSnapshot*> kept;
+    std::set<const editors::CustomPictureBuffer*> pictures;
     for (const editors::UndoableEdit& step : editors::editHistory.done) {
-        kept.insert(step.before.get());
-        kept.insert(step.after.get());
+        for (const editors::EditSnapshot* snapshot : {step.before.get(), step.after.get()}) {
+            kept.insert(snapshot);
+            pictures.insert(snapshot->picture.buffer.get());
+        }
     }
     state.counters["steps"] = static_cast<double>(editors::editHistory.done.size());
     state.counters["snapshots"] = static_cast<double>(kept.size());
-    state.counters["bytes"] = static_cast<double>(kept.size() * sizeof(editors::EditSnapshot));
+    state.counters["bytes"] = static_cast<double>(kept.size() * sizeof(editors::EditSnapshot) +
+                                                  pictures.size() * sizeof(editors::CustomPictureBuffer));
     core::ResetAllState();
 }
 BENCHMARK(FullHistoryMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

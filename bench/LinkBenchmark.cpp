@@ -1,11 +1,26 @@
 // Requests per second over the simulated controller's full-speed interrupt endpoint (one report each way
-// per millisecond): the pipelined burst, one exchange at a time, and a whole firmware-sized write.
+// per millisecond): the pipelined burst, one exchange at a time, a whole firmware-sized write, and a full
+// update of every slot with and without the read-back that follows it.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "controller/Attachment.h"
+#include "controller/ComboBlock.h"
+#include "controller/ComboSelection.h"
+#include "controller/ConfigImage.h"
+#include "controller/CustomPicture.h"
+#include "controller/FullUpdate.h"
+#include "controller/ScreenPictures.h"
+#include "controller/WorkerThread.h"
+#include "core/StateReset.h"
+#include "data/BuiltinAssets.h"
 #include "device/Commands.h"
+#include "online/ComboLibrary.h"
 #include "device/ControllerLink.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
@@ -111,6 +126,77 @@ void FirmwareSizedWrite(benchmark::State& state) {
     ReportRate(state, static_cast<std::int64_t>(state.iterations()) * (32 + 4095));
 }
 BENCHMARK(FirmwareSizedWrite)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+// When the read-back began, as the writer's status line listener saw it.
+std::atomic<std::int64_t> verificationStartedAt{0};
+std::atomic<std::int64_t> verificationEndedAt{0};
+
+std::int64_t NowMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void NoteVerification(const char* line) {
+    if (std::strcmp(line, kVerifyingStatusLine) == 0) {
+        verificationStartedAt = NowMicroseconds();
+    } else if (std::strcmp(line, "Complete") == 0) {
+        verificationEndedAt = NowMicroseconds();
+    }
+}
+
+// The largest full update: every slot changed, one holding three combos and one the custom picture, as after
+// a profile load or a restore. Reports the whole update's time, the read-back's share, and the update
+// without it.
+void FullUpdateOfEverySlot(benchmark::State& state) {
+    sim::ControllerSetup setup;
+    setup.timingModel = true;
+    auto controller = std::make_shared<sim::SimulatedController>(setup);
+    sim::SimulatedHidPort port(controller);
+    device::SetHidPort(&port);
+    comboLibrary.Load(data::ComboLibraryBlock());
+    SetComboLookup(LookUpLibraryCombo);
+    MeasureEllipsis();
+    SetStatusLineListener(NoteVerification);
+    if (!AttachController(nullptr).Arrived()) {
+        state.SkipWithError("the simulated controller did not attach");
+        return;
+    }
+    double totalMilliseconds = 0;
+    double verificationMilliseconds = 0;
+    for (auto _ : state) {
+        configState.controllerConfig = defaultConfig;
+        SetSlotFeatureCode(0, FeatureCode(FEATURE_COMBO_SEQUENCES));
+        SetSlotFeatureCode(1, FeatureCode(FEATURE_CUSTOM_IMAGE));
+        emptySelection();
+        for (int game = 0; game < 3; ++game) {
+            comboSelection.selectedIds[comboSelection.selectedCount++] =
+                comboLibrary.games.at(static_cast<std::size_t>(game)).combos.at(0).id;
+        }
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            MarkSlotChanged(slot);
+        }
+        WorkerReport report;
+        const std::int64_t startedAt = NowMicroseconds();
+        FullUpdateWorker(LinkForWorker(), *TakeFullUpdateSnapshot(), report);
+        const std::int64_t endedAt = NowMicroseconds();
+        if (report.writeFailed) {
+            state.SkipWithError("the full update failed");
+            break;
+        }
+        totalMilliseconds += static_cast<double>(endedAt - startedAt) / 1000.0;
+        verificationMilliseconds += static_cast<double>(verificationEndedAt - verificationStartedAt) / 1000.0;
+        controller->ClearRequestLog();
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["with_verification_ms"] = totalMilliseconds / runs;
+    state.counters["without_verification_ms"] = (totalMilliseconds - verificationMilliseconds) / runs;
+    state.counters["verification_ms"] = verificationMilliseconds / runs;
+    state.counters["verification_share"] = verificationMilliseconds / (totalMilliseconds - verificationMilliseconds);
+    SetStatusLineListener(nullptr);
+    core::ResetAllState();
+}
+BENCHMARK(FullUpdateOfEverySlot)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

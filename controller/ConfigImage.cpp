@@ -131,6 +131,15 @@ int SlotFeatureCode(const ConfigImage& image, int slot) {
     return image[SlotTableOffset(slot) + 1];
 }
 
+bool AnySlotHolds(const ConfigImage& image, FeatureId feature) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (SlotFeatureCode(image, slot) == FeatureCode(feature)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetSlotFeatureCode(int slot, int featureCode) {
     configState.controllerConfig[SlotTableOffset(slot) + 1] = static_cast<std::uint8_t>(featureCode);
 }

@@ -128,6 +128,8 @@ ConfigRead ReadControllerConfig(device::ControllerLink& link, int reportedVersio
 // Slot fields of configState.controllerConfig.
 int SlotFeatureCode(int slot);
 int SlotFeatureCode(const ConfigImage& image, int slot);
+// Some slot of the image holds the feature.
+bool AnySlotHolds(const ConfigImage& image, FeatureId feature);
 void SetSlotFeatureCode(int slot, int featureCode);
 std::uint8_t SlotActivation(int slot);
 void SetSlotActivation(int slot, std::uint8_t activation);

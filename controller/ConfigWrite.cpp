@@ -14,6 +14,12 @@ bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedIma
                               device::Progress::Silent);
 }
 
+FlashArea ConfigBlockArea(const ConfigImage& sealedImage) {
+    FlashArea area = WrittenArea(kConfigFlashOffset, sealedImage.data(), kConfigSize, device::kFlashPageSize);
+    area.readInFull = true;
+    return area;
+}
+
 namespace {
 
 WorkerResult<bool> pendingQuickWrite(WorkerQueue::AfterEarlierBodies);
@@ -39,7 +45,8 @@ void StartQuickWrite() {
         SealConfig(configState.controllerConfig);
     }
     pendingQuickWrite.Start([link, image = configState.controllerConfig] {
-        if (!link || !WriteConfigBlock(*link, image)) {
+        if (!link || !WriteConfigBlock(*link, image) ||
+            !VerifyFlash(*link, {ConfigBlockArea(image)}).Matches()) {
             return false;
         }
         int ignoredVersion = 0;

@@ -58,20 +58,18 @@ int ComboCount(const FullUpdateSnapshot& snapshot) {
 }
 
 bool UploadComboNames(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, WorkerReport& report,
-                      bool ok) {
+                      bool ok, FlashAreas& written) {
     const ComboSelection& selection = snapshot.selection;
-    std::vector<std::uint8_t> names(kComboNameBlockBytes, kErasedByte);
-    // The block's last bytes carry no picture; erased-flash bytes leave them as the erase left them.
     for (int combo = 0; combo < ComboCount(snapshot); ++combo) {
         SetStatus(report, selection.selectedNames[combo]);
-        BuildComboNamePicture(selection.selectedGameNames[combo], selection.selectedNames[combo],
-                              ComboNameStyle::Normal, names.data());
-        BuildComboNamePicture(selection.selectedGameNames[combo], selection.selectedNames[combo],
-                              ComboNameStyle::Highlighted, names.data() + kComboNamePictureBytes);
+        const std::vector<std::uint8_t> names = ComboNameBytes(selection, combo);
         const std::uint32_t offset = ComboNamesFlashOffset(combo);
-        if (ok && device::EraseFlash(link, offset, kComboNameBlockBytes) &&
-            !device::WriteFlash(link, offset, names.data(), kComboNameBlockBytes, device::Progress::Report)) {
-            ok = false;
+        if (ok && device::EraseFlash(link, offset, kComboNameBlockBytes)) {
+            if (device::WriteFlash(link, offset, names.data(), kComboNameBlockBytes, device::Progress::Report)) {
+                written.push_back(WrittenArea(offset, names.data(), kComboNameBlockBytes, kComboNameBlockBytes));
+            } else {
+                ok = false;
+            }
         }
     }
     return ok;
@@ -96,8 +94,13 @@ bool WriteEverything(const std::shared_ptr<device::ControllerLink>& link, const 
     if (!WriteConfigBlock(*link, snapshot.image)) {
         return false;
     }
+    FlashAreas written{ConfigBlockArea(snapshot.image)};
     SetStatus(report, "Writing Feature Data");
-    if (!UploadFeatureData(*link, snapshot, report)) {
+    if (!UploadFeatureData(*link, snapshot, report, written)) {
+        return false;
+    }
+    SetStatus(report, kVerifyingStatusLine);
+    if (!VerifyFlash(*link, written).Matches()) {
         return false;
     }
     SetStatus(report, "Complete");
@@ -164,20 +167,40 @@ int UploadSize(const FullUpdateSnapshot& snapshot) {
     return total;
 }
 
-bool UploadSlot(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, int slot,
-                std::uint32_t flashOffset) {
+std::vector<std::uint8_t> SlotPicturesBytes(const ConfigImage& image, int slot) {
     std::vector<std::uint8_t> block(kSlotBlockBytes);
-    const int length = BuildSlotPictures(SlotFeature(snapshot.image, slot),
-                                         SlotIconColour(snapshot.image, slot), block.data());
+    const int length = BuildSlotPictures(SlotFeature(image, slot), SlotIconColour(image, slot), block.data());
+    block.resize(static_cast<std::size_t>(length));
+    return block;
+}
+
+std::vector<std::uint8_t> ComboNameBytes(const ComboSelection& selection, int combo) {
+    // The block's last bytes carry no picture; erased-flash bytes leave them as the erase left them.
+    std::vector<std::uint8_t> names(kComboNameBlockBytes, kErasedByte);
+    BuildComboNamePicture(selection.selectedGameNames[combo], selection.selectedNames[combo],
+                          ComboNameStyle::Normal, names.data());
+    BuildComboNamePicture(selection.selectedGameNames[combo], selection.selectedNames[combo],
+                          ComboNameStyle::Highlighted, names.data() + kComboNamePictureBytes);
+    return names;
+}
+
+bool UploadSlot(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, int slot,
+                std::uint32_t flashOffset, FlashAreas& written) {
+    const std::vector<std::uint8_t> block = SlotPicturesBytes(snapshot.image, slot);
     if (!device::EraseFlash(link, flashOffset, kSlotBlockBytes)) {
         return false;
     }
-    return device::WriteFlash(link, flashOffset, block.data(), static_cast<std::uint32_t>(length),
-                              device::Progress::Report);
+    if (!device::WriteFlash(link, flashOffset, block.data(), static_cast<std::uint32_t>(block.size()),
+                            device::Progress::Report)) {
+        return false;
+    }
+    written.push_back(WrittenArea(flashOffset, block.data(), static_cast<std::uint32_t>(block.size()),
+                                  kSlotBlockBytes));
+    return true;
 }
 
-bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& snapshot,
-                       WorkerReport& report) {
+bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, WorkerReport& report,
+                       FlashAreas& written) {
     bool ok = true;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!snapshot.slotChanged[slot]) {
@@ -185,7 +208,7 @@ bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& s
         }
         SetStatus(report, kSlotStatusLines[slot]);
         if (ok) {
-            ok = UploadSlot(link, snapshot, slot, SlotPicturesFlashOffset(slot));
+            ok = UploadSlot(link, snapshot, slot, SlotPicturesFlashOffset(slot), written);
         }
     }
     if (!ok) {
@@ -195,20 +218,28 @@ bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& s
     // what it had there, and everything else still goes out.
     if (AnyChangedSlotHolds(snapshot, FEATURE_COMBO_SEQUENCES) && !snapshot.comboDataKept) {
         SetStatus(report, "Uploading Combo Sequence Data");
-        if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize) &&
-            !device::WriteFlash(link, kComboFlashOffset, snapshot.selection.comboBlock.data(),
-                                kComboBlockSize, device::Progress::Report)) {
-            ok = false;
+        const auto& block = snapshot.selection.comboBlock;
+        if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize)) {
+            if (device::WriteFlash(link, kComboFlashOffset, block.data(), kComboBlockSize,
+                                   device::Progress::Report)) {
+                written.push_back(WrittenArea(kComboFlashOffset, block.data(), kComboBlockSize, kComboBlockSize));
+            } else {
+                ok = false;
+            }
         }
         SetStatus(report, "Uploading Combo Sequence Images");
-        ok = UploadComboNames(link, snapshot, report, ok);
+        ok = UploadComboNames(link, snapshot, report, ok, written);
     }
     if (ok && AnyChangedSlotHolds(snapshot, FEATURE_CUSTOM_IMAGE)) {
         SetStatus(report, "Uploading Custom Image");
-        if (device::EraseFlash(link, kCustomPictureFlashOffset, kCustomPictureBytes) &&
-            !device::WriteFlash(link, kCustomPictureFlashOffset, snapshot.customPicture.data(),
-                                kCustomPictureBytes, device::Progress::Report)) {
-            return false;
+        const auto& picture = snapshot.customPicture;
+        if (device::EraseFlash(link, kCustomPictureFlashOffset, kCustomPictureBytes)) {
+            if (!device::WriteFlash(link, kCustomPictureFlashOffset, picture.data(), kCustomPictureBytes,
+                                    device::Progress::Report)) {
+                return false;
+            }
+            written.push_back(
+                WrittenArea(kCustomPictureFlashOffset, picture.data(), kCustomPictureBytes, kCustomPictureBytes));
         }
     }
     return ok;

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controller/ComboSelection.h"
 #include "controller/ConfigImage.h"
 #include "controller/CustomPicture.h"
+#include "controller/ReadBack.h"
 #include "core/SharedState.h"
 #include "core/WorkerReport.h"
 #include "device/ControllerLink.h"
@@ -27,6 +29,8 @@ constexpr std::uint32_t ComboNamesFlashOffset(int combo) {
 static_assert(SlotPicturesFlashOffset(3) == 0x9F000 && ComboNamesFlashOffset(17) == 0xFA000);
 
 inline constexpr const char* kFullUpdateTitle = "Please Wait - Do NOT unplug your controller!";
+// While what was written is read back, before "Complete".
+inline constexpr const char* kVerifyingStatusLine = "Verifying Controller Update";
 
 // What a full update writes, copied on the user-interface thread when it starts: the worker reads nothing
 // that thread may change meanwhile (a controller that leaves and comes back re-reads the image in memory,
@@ -57,11 +61,17 @@ void FullUpdateWorker(const std::shared_ptr<device::ControllerLink>& link, const
 
 // Bytes the changed slots will send with progress: the total the block-mode percentage counts against.
 int UploadSize(const FullUpdateSnapshot& snapshot);
-// Pictures of every changed slot, then the combo block, the combo names and the custom picture.
-bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& snapshot,
-                       WorkerReport& report);
+// Pictures of every changed slot, then the combo block, the combo names and the custom picture; each area
+// written goes into written, for the read-back.
+bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, WorkerReport& report,
+                       FlashAreas& written);
 bool UploadSlot(device::ControllerLink& link, const FullUpdateSnapshot& snapshot, int slot,
-                std::uint32_t flashOffset);
+                std::uint32_t flashOffset, FlashAreas& written);
+
+// What a slot's picture area holds once written (its written length; the rest of the area is erased).
+std::vector<std::uint8_t> SlotPicturesBytes(const ConfigImage& image, int slot);
+// What the name block of entry combo of a complete selection holds once written.
+std::vector<std::uint8_t> ComboNameBytes(const ComboSelection& selection, int combo);
 
 // Called on the writer thread with every status line as it is set, also lines that last too short for a
 // frame to show them (support traces and tests). nullptr: none, the start-up value.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "device/ControllerLink.h"
 
@@ -44,10 +45,18 @@ bool WriteRadioState(ControllerLink& link);
 enum class ResetWait { None, ThreeSeconds };
 bool ResetController(ControllerLink& link, ResetWait wait);
 bool GetFlashCrc(ControllerLink& link, std::uint32_t length, std::uint32_t& crc);
+// The same request over any range of the memory map. The answer is taken as soon as it comes, and waited
+// for as long as GetFlashCrc's pause and read allow: checking what was written costs the controller's
+// summing, not a fixed pause.
+bool GetFlashRangeCrc(ControllerLink& link, std::uint32_t memoryAddress, std::uint32_t length,
+                      std::uint32_t& crc);
 
 bool ReadFlash(ControllerLink& link, std::uint32_t offset, std::uint8_t* destination, std::uint32_t length);
 bool WriteFlash(ControllerLink& link, std::uint32_t offset, const std::uint8_t* source, std::uint32_t length,
                 Progress progress);
 bool EraseFlash(ControllerLink& link, std::uint32_t offset, std::uint32_t length);
+// What WriteFlash of these bytes programs: every request writes 16, so a short last chunk brings its
+// request's padding along.
+std::vector<std::uint8_t> ProgrammedBytes(const std::uint8_t* source, std::uint32_t length);
 
 } // namespace device

@@ -15,6 +15,13 @@ constexpr int kOffsetByte = 8;
 constexpr int kDataByte = 16;
 constexpr int kPaddingOnesEnd = 24; // a short chunk leaves 0xFF after it up to here, then 0x00
 
+// The 16 data bytes of a write request: the chunk, then the padding a short chunk leaves.
+void FillChunk(std::uint8_t* data, const std::uint8_t* source, std::size_t chunk) {
+    std::fill(data, data + (kPaddingOnesEnd - kDataByte), 0xFF);
+    std::fill(data + (kPaddingOnesEnd - kDataByte), data + kFlashChunk, 0x00);
+    std::copy_n(source, chunk, data);
+}
+
 // The request and response areas of one burst, sized from the link's report lengths.
 class BurstJob {
 public:
@@ -101,12 +108,19 @@ bool WriteFlash(ControllerLink& link, std::uint32_t offset, const std::uint8_t* 
     for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t* request = job.Request(i);
         core::WriteLe32(request, kOffsetByte, offset + static_cast<std::uint32_t>(i * kFlashChunk));
-        std::fill(request + kDataByte, request + kPaddingOnesEnd, 0xFF);
-        std::fill(request + kPaddingOnesEnd, request + kPayloadLength, 0x00);
         const std::size_t chunk = std::min<std::size_t>(kFlashChunk, length - i * kFlashChunk);
-        std::copy_n(source + i * kFlashChunk, chunk, request + kDataByte);
+        FillChunk(request + kDataByte, source + i * kFlashChunk, chunk);
     }
     return job.Run(link, progress) && job.AllAnswer(kCodeWriteFlash);
+}
+
+std::vector<std::uint8_t> ProgrammedBytes(const std::uint8_t* source, std::uint32_t length) {
+    std::vector<std::uint8_t> programmed(ChunkCount(length) * kFlashChunk);
+    for (std::size_t i = 0; i < programmed.size() / kFlashChunk; ++i) {
+        const std::size_t chunk = std::min<std::size_t>(kFlashChunk, length - i * kFlashChunk);
+        FillChunk(programmed.data() + i * kFlashChunk, source + i * kFlashChunk, chunk);
+    }
+    return programmed;
 }
 
 bool EraseFlash(ControllerLink& link, std::uint32_t offset, std::uint32_t length) {

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kResetWaitMilliseconds = 3000;
 constexpr int kFlashCrcWaitMilliseconds = 1000; // the controller sums the range before it answers
+// Reads of 500 ms each that together outlast that pause and the read after it.
+constexpr int kFlashRangeCrcReads = 3;
 constexpr std::uint8_t kRadioStateMode = 7;
 constexpr std::uint8_t kRadioStateOn = 1;
 
@@ -20,6 +22,12 @@ bool SendAlone(ControllerLink& link, std::uint8_t code) {
 
 bool Exchange(ControllerLink& link, const std::uint8_t* request, std::uint8_t* response) {
     return WriteReport(link, request) && GetResponse(link, request[5], response);
+}
+
+void FrameFlashCrcRequest(std::uint8_t* request, std::uint32_t memoryAddress, std::uint32_t length) {
+    FrameRequest(request, kCodeGetFlashCrc);
+    core::WriteLe32(request, 8, memoryAddress);
+    core::WriteLe32(request, 12, length);
 }
 
 } // namespace
@@ -72,9 +80,7 @@ bool ResetController(ControllerLink& link, ResetWait wait) {
 bool GetFlashCrc(ControllerLink& link, std::uint32_t length, std::uint32_t& crc) {
     std::uint8_t request[kPayloadLength];
     std::uint8_t response[kMaxReportLength];
-    FrameRequest(request, kCodeGetFlashCrc);
-    core::WriteLe32(request, 8, kFirmwareBodyMemoryAddress);
-    core::WriteLe32(request, 12, length);
+    FrameFlashCrcRequest(request, kFirmwareBodyMemoryAddress, length);
     if (!WriteReport(link, request)) {
         return false;
     }
@@ -84,6 +90,26 @@ bool GetFlashCrc(ControllerLink& link, std::uint32_t length, std::uint32_t& crc)
     }
     crc = core::ReadLe32(response, 16);
     return true;
+}
+
+bool GetFlashRangeCrc(ControllerLink& link, std::uint32_t memoryAddress, std::uint32_t length,
+                      std::uint32_t& crc) {
+    std::uint8_t request[kPayloadLength];
+    std::uint8_t response[kMaxReportLength];
+    FrameFlashCrcRequest(request, memoryAddress, length);
+    if (!WriteReport(link, request)) {
+        return false;
+    }
+    for (int read = 0; read < kFlashRangeCrcReads; ++read) {
+        if (GetResponse(link, kCodeGetFlashCrc, response)) {
+            crc = core::ReadLe32(response, 16);
+            return true;
+        }
+        if (!link.isOpen || link.gone) {
+            return false;
+        }
+    }
+    return false;
 }
 
 } // namespace device

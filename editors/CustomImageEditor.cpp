@@ -212,7 +212,14 @@ void releasePicture() {
     customImage.panning = false;
 }
 
-CustomPictureSnapshot takePictureSnapshot() {
+bool CustomPictureSnapshot::operator==(const CustomPictureSnapshot& other) const {
+    const bool sameBuffer = buffer == other.buffer || (buffer && other.buffer && *buffer == *other.buffer);
+    return texture == other.texture && committed == other.committed && offsetX == other.offsetX &&
+           offsetY == other.offsetY && maxOffsetX == other.maxOffsetX && maxOffsetY == other.maxOffsetY &&
+           sameBuffer;
+}
+
+CustomPictureSnapshot takePictureSnapshot(const CustomPictureSnapshot* like) {
     CustomPictureSnapshot snapshot;
     if (customImage.pictureLoaded) {
         snapshot.texture = customImage.pictureTexture;
@@ -222,7 +229,11 @@ CustomPictureSnapshot takePictureSnapshot() {
         snapshot.maxOffsetX = customImage.maxOffsetX;
         snapshot.maxOffsetY = customImage.maxOffsetY;
     }
-    snapshot.buffer = pictureState.customPictureBuffer;
+    if (like != nullptr && like->buffer && *like->buffer == pictureState.customPictureBuffer) {
+        snapshot.buffer = like->buffer;
+    } else {
+        snapshot.buffer = std::make_shared<const CustomPictureBuffer>(pictureState.customPictureBuffer);
+    }
     return snapshot;
 }
 
@@ -239,7 +250,11 @@ void restorePictureSnapshot(const CustomPictureSnapshot& snapshot) {
     if (customImage.pictureLoaded) {
         makeWindowSprite();
     }
-    pictureState.customPictureBuffer = snapshot.buffer;
+    if (snapshot.buffer) {
+        pictureState.customPictureBuffer = *snapshot.buffer;
+    } else {
+        pictureState.customPictureBuffer.fill(0);
+    }
 }
 
 void ResetCustomImageEditor() {

@@ -82,6 +82,7 @@ void releasePicture();
 
 // What an undoable edit restores of the picture: the committed picture with its window, and the buffer the
 // full update uploads. Taken and restored while no panel is open, when a held picture is always committed.
+using CustomPictureBuffer = std::array<std::uint8_t, kCustomPictureBytes>;
 struct CustomPictureSnapshot {
     std::shared_ptr<PictureTexture> texture; // none: no picture
     bool committed = false;
@@ -89,10 +90,12 @@ struct CustomPictureSnapshot {
     int offsetY = 0;
     int maxOffsetX = 0;
     int maxOffsetY = 0;
-    std::array<std::uint8_t, kCustomPictureBytes> buffer{};
-    bool operator==(const CustomPictureSnapshot&) const = default;
+    // Shared by the snapshots that hold the same pixels; compared by its pixels.
+    std::shared_ptr<const CustomPictureBuffer> buffer;
+    bool operator==(const CustomPictureSnapshot& other) const;
 };
-CustomPictureSnapshot takePictureSnapshot();
+// like: an earlier snapshot whose buffer is shared when the pixels are still the same.
+CustomPictureSnapshot takePictureSnapshot(const CustomPictureSnapshot* like = nullptr);
 void restorePictureSnapshot(const CustomPictureSnapshot& snapshot);
 
 // Back to start-up values: no picture. For start-up and the state reset, never to drop a picture.

@@ -30,11 +30,20 @@ bool sameState(const EditSnapshot& a, const EditSnapshot& b) {
            a.writesBefore == b.writesBefore;
 }
 
+// The newest snapshot kept, whose picture pixels a new one may share.
+const EditSnapshot* newestSnapshot() {
+    if (editHistory.editBefore) {
+        return editHistory.editBefore.get();
+    }
+    return editHistory.done.empty() ? nullptr : editHistory.done.back().after.get();
+}
+
 std::shared_ptr<const EditSnapshot> takeSnapshot() {
     auto snapshot = std::make_shared<EditSnapshot>();
     snapshot->config = configState.controllerConfig;
     snapshot->combos = comboSelection;
-    snapshot->picture = takePictureSnapshot();
+    const EditSnapshot* newest = newestSnapshot();
+    snapshot->picture = takePictureSnapshot(newest != nullptr ? &newest->picture : nullptr);
     snapshot->featureDataChanged = configState.featureDataChanged;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         snapshot->slotDataChanged[slot] = configState.slotDataChanged[slot];

@@ -97,8 +97,9 @@ protected:
     std::optional<hgeFrameInput> AwaitModalFrame(int frame) override {
         if (!modalDriver) {
             System_Log("A modal ran on the headless engine without a modal driver");
-            std::fputs("A modal ran on the headless engine without a modal driver (hgeHeadless::SetModalDriver)\n",
-                       stderr);
+            std::fputs(
+                "A modal ran on the headless engine without a modal driver (hgeHeadless::SetModalDriver)\n",
+                stderr);
             std::abort();
         }
         if (frame > 0) {

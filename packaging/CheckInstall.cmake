@@ -7,7 +7,8 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 set(expected
-    bin/orvix-customizer bin/orvix-customizer-demo lib/udev/rules.d/70-orvix-controller.rules
+    bin/orvix-customizer bin/orvix-customizer-demo bin/orvix-ctl share/man/man1/orvix-ctl.1
+    lib/udev/rules.d/70-orvix-controller.rules
     share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/${APP_ID}.svg)
 foreach(size 16 22 24 32 48 64 128 256)

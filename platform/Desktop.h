@@ -48,8 +48,8 @@ public:
     virtual bool AskYesNo(const std::string& text) = 0; // question icon, Yes and No; true for Yes
     virtual void ShowError(const std::string& text) = 0;
     virtual void ShowWarning(const std::string& text) = 0; // warning icon, OK
-    virtual void ShowNotice(const std::string& text) = 0; // information icon, OK
-    virtual void ShowPlain(const std::string& text) = 0;  // no icon, OK
+    virtual void ShowNotice(const std::string& text) = 0;  // information icon, OK
+    virtual void ShowPlain(const std::string& text) = 0;   // no icon, OK
 
     // Opens an http or https address in the user's browser, never through a shell. Returns kOpenSucceeded
     // or one of the error codes OpenErrorName knows.

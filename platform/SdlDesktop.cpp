@@ -1,4 +1,5 @@
-// Message boxes (the tool's own, else the system's), browser launch, cursor, window rectangle and minimising over SDL and xdg-open.
+// Message boxes (the tool's own, else the system's), browser launch, cursor, window rectangle and minimising
+// over SDL and xdg-open.
 #include "platform/SdlDesktop.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "engine/WindowScale.h"
 #include "platform/BoxPresenter.h"
 #include "platform/FileDialog.h"
+#include "platform/ModalWait.h"
 #include "platform/ProgramRunner.h"
 #include "platform/X11Window.h"
 
@@ -80,6 +82,15 @@ bool ShowBox(BoxKind kind, const std::string& text) {
         yes = ShowSystemBox(kind, text) == kYesButton;
     });
     return yes;
+}
+
+// The dialog runs on a helper thread; behind it the window stays drawn, dimmed, and takes no input. The
+// window it belongs to is looked up here, where SDL may be asked.
+FileDialogResult RunDialogWhileWindowDrawn(DialogPurpose purpose, const FileDialogOptions& options) {
+    const ParentWindow parent = X11WindowId(EngineWindow());
+    FileDialogResult result;
+    RunWhileWindowDrawn([&] { result = RunFileDialog(purpose, options, parent); }, hgeBackdrop::Dimmed);
+    return result;
 }
 
 bool IsWebAddress(const std::string& address) {
@@ -196,11 +207,11 @@ void SdlDesktop::MinimiseWindow() {
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToOpen(const FileDialogOptions& options) {
-    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Open, options, X11WindowId(EngineWindow())));
+    return FinishFileDialog(*this, RunDialogWhileWindowDrawn(DialogPurpose::Open, options));
 }
 
 std::optional<std::string> SdlDesktop::ChooseFileToSave(const FileDialogOptions& options) {
-    return FinishFileDialog(*this, RunFileDialog(DialogPurpose::Save, options, X11WindowId(EngineWindow())));
+    return FinishFileDialog(*this, RunDialogWhileWindowDrawn(DialogPurpose::Save, options));
 }
 
 } // namespace platform

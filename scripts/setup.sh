@@ -12,6 +12,8 @@ packages=(
     # its fallback when the window is gone.
     xdg-utils zenity xfonts-base
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # Tests only: parsing what orvix-ctl prints with --json.
+    nlohmann-json3-dev
     # The window tests: a virtual display without a window manager, driven with xdotool.
     xvfb xdotool x11-utils desktop-file-utils appstream dbus-daemon
     clang llvm libclang-rt-dev

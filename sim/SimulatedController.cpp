@@ -240,6 +240,11 @@ void SimulatedController::ClearFaults() {
     faults_.clear();
 }
 
+void SimulatedController::WearOutPage(std::uint32_t pageOffset) {
+    std::lock_guard lock(mutex_);
+    wornPages_.push_back(pageOffset / kFlashPageSize * kFlashPageSize);
+}
+
 std::optional<Fault> SimulatedController::TakeFault(int number, std::uint8_t code) {
     for (auto rule = faults_.begin(); rule != faults_.end(); ++rule) {
         const bool hit = rule->requestNumber ? *rule->requestNumber == number
@@ -397,6 +402,10 @@ bool SimulatedController::AnswerLocked(const Payload& request, std::optional<Fau
     case kWriteFlash:
         if (!FlashRangeValid(offset, kFlashChunk)) {
             return refuse();
+        }
+        if (std::find(wornPages_.begin(), wornPages_.end(), offset / kFlashPageSize * kFlashPageSize) !=
+            wornPages_.end()) {
+            return true;
         }
         // NOR flash: programming can only clear bits; setting them again takes an erase.
         for (std::uint32_t i = 0; i < kFlashChunk; ++i) {

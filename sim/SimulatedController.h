@@ -107,6 +107,8 @@ public:
     // The occurrence-th request with this code from now on.
     void FailNextRequest(std::uint8_t code, Fault fault, int occurrence = 1);
     void ClearFaults();
+    // A worn page: writes into it are answered as usual, but its bytes stay as they were.
+    void WearOutPage(std::uint32_t pageOffset);
 
     std::vector<RequestRecord> Requests() const;
     int RequestCount() const;
@@ -171,6 +173,7 @@ private:
     std::optional<Payload> lastReply_;
     bool sendingLate_ = false; // the request being carried out has the LateReply fault
     std::vector<FaultRule> faults_;
+    std::vector<std::uint32_t> wornPages_;
     std::vector<RequestRecord> requests_;
     int requestCount_ = 0;
     std::map<int, HandleQueue> handles_;

@@ -19,6 +19,7 @@ namespace {
 constexpr int kMinimumWidth = 440;
 constexpr int kMaximumWidth = 780;
 constexpr int kPadding = 26;
+constexpr int kTextRightMargin = 36; // a little more than the padding: the text's right edge is ragged
 constexpr int kCaptionTop = 13;
 constexpr int kRuleTop = 44;
 constexpr int kContentTop = 62;
@@ -95,7 +96,7 @@ UIMessageBox::UIMessageBox(platform::BoxKind kind, const std::string& text, hgeF
     const int textOffset = kPadding + (layout.iconSprite >= 0 ? kIconSize + kIconGap : 0);
     const int lineHeight = textFont != nullptr ? static_cast<int>(textFont->GetHeight()) : 0;
     if (textFont != nullptr) {
-        layout.lines = MessageBoxLines(text, *textFont, kMaximumWidth - textOffset - kPadding);
+        layout.lines = MessageBoxLines(text, *textFont, kMaximumWidth - textOffset - kTextRightMargin);
     }
     int textWidth = 0;
     for (const std::string& line : layout.lines) {
@@ -108,8 +109,8 @@ UIMessageBox::UIMessageBox(platform::BoxKind kind, const std::string& text, hgeF
     const int contentHeight = std::max(layout.iconSprite >= 0 ? kIconSize : 0, textHeight);
 
     BoxRectangle& frame = layout.frame;
-    frame.w = std::clamp(textOffset + textWidth + kPadding, std::max(kMinimumWidth, buttonsWidth + 2 * kPadding),
-                         kMaximumWidth);
+    frame.w = std::clamp(textOffset + textWidth + kTextRightMargin,
+                         std::max(kMinimumWidth, buttonsWidth + 2 * kPadding), kMaximumWidth);
     frame.h = kContentTop + contentHeight + kGapAboveButtons + kButtonHeight + kPadding;
     frame.x = (screenWidth - frame.w) / 2;
     frame.y = std::max(0, (screenHeight - frame.h) / 2);
@@ -127,7 +128,8 @@ UIMessageBox::UIMessageBox(platform::BoxKind kind, const std::string& text, hgeF
     for (int index = 0; index < buttonCount; ++index) {
         const int normal = index == 0 ? firstSprite : data::SPRITE_BOX_NO_BUTTON;
         layout.buttons.push_back({buttonLeft, buttonsTop, kButtonWidth, kButtonHeight});
-        buttons.push_back(std::make_unique<UIButton>(index, normal, normal + 2, normal + 1, buttonLeft, buttonsTop));
+        buttons.push_back(
+            std::make_unique<UIButton>(index, normal, normal + 2, normal + 1, buttonLeft, buttonsTop));
         buttonLeft += kButtonWidth + kButtonGap;
     }
 }
@@ -158,7 +160,8 @@ bool UIMessageBox::Frame(const hgeFrameInput& input) {
     const int y = input.mouseOver ? static_cast<int>(input.mouseY) : -1;
     for (const std::unique_ptr<UIButton>& button : buttons) {
         // The button's own rule: a click is a release inside after a press that stayed on it.
-        const bool clicked = event == kUIEventReleased && button->pressed && button->normalSprite.Contains(x, y);
+        const bool clicked =
+            event == kUIEventReleased && button->pressed && button->normalSprite.Contains(x, y);
         button->HandleInput(event, x, y);
         if (clicked) {
             Choose(button->id == 0);
@@ -190,8 +193,8 @@ void UIMessageBox::Render() {
         for (std::size_t index = 0; index < layout.lines.size(); ++index) {
             // Texts are data: drawn as they are, never formatted.
             textFont->Render(static_cast<float>(layout.textX),
-                             static_cast<float>(layout.textY + static_cast<int>(index) * lineHeight), HGETEXT_LEFT,
-                             layout.lines[index].c_str());
+                             static_cast<float>(layout.textY + static_cast<int>(index) * lineHeight),
+                             HGETEXT_LEFT, layout.lines[index].c_str());
         }
     }
     const float widgetAlpha = uiDrawAlpha;

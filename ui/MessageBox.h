@@ -26,7 +26,7 @@ struct MessageBoxLayout {
     int iconSprite = -1; // none for a plain box
     int iconX = 0, iconY = 0;
     int textX = 0, textY = 0;
-    std::vector<std::string> lines; // the text's lines after wrapping
+    std::vector<std::string> lines;    // the text's lines after wrapping
     std::vector<BoxRectangle> buttons; // Yes then No, or OK
 };
 
@@ -74,4 +74,3 @@ private:
     hgeFont* captionFont;
     hgeFont* textFont;
 };
-

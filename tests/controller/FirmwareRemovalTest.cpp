@@ -110,7 +110,8 @@ TEST_F(RemovalAtEachRequest, QuickWrite) {
     AttachControllerRemovedAt(0);
     ASSERT_TRUE(QuickWrite());
     const int writeRequests = RequestsSince();
-    ASSERT_EQ(writeRequests, 1 + 97 + 1);
+    // The erase, the image, the image read back, the closing version request.
+    ASSERT_EQ(writeRequests, 1 + 97 + 97 + 1);
 
     for (int removalAt = 1; removalAt <= writeRequests; ++removalAt) {
         SCOPED_TRACE(removalAt);

@@ -263,7 +263,7 @@ TEST_F(FullUpdateTest, OneRapidFireSlot) {
     }
     EXPECT_EQ(StatusLines(),
               (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
-                                        "Uploading Feature 1", "Complete"}));
+                                        "Uploading Feature 1", kVerifyingStatusLine, "Complete"}));
 
     const std::vector<std::uint8_t> expected = SlotBlock(0);
     EXPECT_EQ(controller->Flash(0x8D000, kSlotBlockBytes), expected);
@@ -289,7 +289,7 @@ TEST_F(FullUpdateTest, ComboSlotWithThreeCombos) {
               (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
                                         "Uploading Feature 2", "Uploading Combo Sequence Data",
                                         "Uploading Combo Sequence Images", Combos()[0].name, Combos()[1].name,
-                                        Combos()[2].name, "Complete"}));
+                                        Combos()[2].name, kVerifyingStatusLine, "Complete"}));
     const std::vector<std::uint8_t> block(comboSelection.comboBlock.begin(), comboSelection.comboBlock.end());
     EXPECT_EQ(controller->Flash(kComboFlashOffset, kComboBlockSize), block);
     EXPECT_EQ(core::ReadLe32(block.data(), 8), 0x275090u + 120);
@@ -326,7 +326,8 @@ TEST_F(FullUpdateTest, CustomImageSlot) {
     EXPECT_EQ(link->percent, 100);
     EXPECT_EQ(StatusLines(),
               (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
-                                        "Uploading Feature 3", "Uploading Custom Image", "Complete"}));
+                                        "Uploading Feature 3", "Uploading Custom Image",
+                                        kVerifyingStatusLine, "Complete"}));
 
     const std::vector<std::uint8_t> expected(pictureState.customPictureBuffer.begin(),
                                              pictureState.customPictureBuffer.end());
@@ -352,10 +353,11 @@ TEST_F(FullUpdateTest, NoChangedSlotWritesTheImageAlone) {
     FullUpdateWorker(link, *snapshot, workerReport);
     ExpectCompleted();
     EXPECT_FALSE(link->blockProgress);
-    EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Initialising Controller Update",
-                                                       "Writing Feature Data", "Complete"}));
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
+                                                       kVerifyingStatusLine, "Complete"}));
     const auto requests = recorder.Requests();
-    ASSERT_EQ(requests.size(), 1u + 97u + 1u);
+    // The erase, the image, the image read back, the closing version request.
+    ASSERT_EQ(requests.size(), 1u + 97u + 97u + 1u);
     EXPECT_EQ(requests.front().code, device::kCodeEraseFlash);
     EXPECT_EQ(requests.back().code, device::kCodeGetFirmwareVersion);
     // The percentage stays 0 until "Complete" sets 100, before the closing version request.

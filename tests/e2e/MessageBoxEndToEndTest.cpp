@@ -9,6 +9,7 @@
 #include "ShellHarness.h"
 #include "ShellSteps.h"
 #include "app/StateMachine.h"
+#include "app/UpgradeSettings.h"
 #include "controller/Attachment.h"
 #include "controller/ConfigImage.h"
 #include "core/ByteOrder.h"
@@ -137,11 +138,13 @@ TEST(OwnMessageBoxes, FirmwareQuestionByMouseThenTheUpdatedNoticeByEnter) {
     EXPECT_EQ(behindTheBox & 0xFF, dimmed(before, 0));
     EXPECT_GE(presentedWhileUp, 1);
 
-    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+    ASSERT_TRUE(
+        shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
     shell.CompleteReset();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     shell.Frames(3);
-    EXPECT_EQ(box, 2) << "the question, the replaced configuration, the upgrade's notice";
+    EXPECT_EQ(box, 3) << "the question, the replaced configuration, the upgrade's notice, the restore offer";
+    EXPECT_EQ(shell.desktop.Count(kRestoreSettingsQuestion), 1);
     EXPECT_EQ(shell.desktop.Count(kUpdatedMessage), 1);
     EXPECT_EQ(controllerStatus.controllerFirmwareVersion, 0x0233);
     shell.SavePicture("own-box-main-screen-after-upgrade");
@@ -190,8 +193,8 @@ TEST(OwnMessageBoxes, UnsavedChangesQuestionOverTheMainScreen) {
     shell.Frames(2);
     shell.Plug();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }, 100));
-    shell.Drag(paletteCentre(editors::FEATURE_RAPID_FIRE).x, paletteCentre(editors::FEATURE_RAPID_FIRE).y, slotCentre(0).x,
-               slotCentre(0).y);
+    shell.Drag(paletteCentre(editors::FEATURE_RAPID_FIRE).x, paletteCentre(editors::FEATURE_RAPID_FIRE).y,
+               slotCentre(0).x, slotCentre(0).y);
     shell.Frames(2);
     ASSERT_TRUE(configState.updatesPending);
     int box = -1;
@@ -231,8 +234,10 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
         }
         if (statesUnderBoxes.size() <= 2) {
             clickDuring(shell, frame, 2, yes);
-        } else {
+        } else if (statesUnderBoxes.size() <= 4) {
             shell.Key(frame == 1 ? HGEK_ENTER : 0);
+        } else {
+            shell.Key(frame == 1 ? HGEK_ESCAPE : 0); // the restore offer declined: the defaults stay
         }
     });
     // The hundredth body write takes the controller off the bus.
@@ -256,7 +261,8 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
     ASSERT_EQ(statesUnderBoxes.size(), 2u);
     EXPECT_EQ(statesUnderBoxes[1], STATE_CONTROLLER_TWEEN_IN);
 
-    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+    ASSERT_TRUE(
+        shell.FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
     shell.CompleteReset();
     ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_WORKING; }));
     shell.Frames(3);
@@ -269,7 +275,38 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
               (std::vector<platform::RecordedMessage>{{MessageKind::Question, kFirmwareQuestion, true},
                                                       {MessageKind::Question, kFirmwareQuestion, true},
                                                       {MessageKind::Error, kConfigResetMessage, false},
-                                                      {MessageKind::Notice, kUpdatedMessage, false}}));
+                                                      {MessageKind::Notice, kUpdatedMessage, false},
+                                                      {MessageKind::Question, kRestoreSettingsQuestion, false}}));
+}
+
+} // namespace
+
+namespace {
+
+// A failure with the controller still plugged in: the error picture after the worker's pause, and the same
+// way on, a replug, which asks again.
+TEST(FailedUpgrade, AReplugAsksAgainOverTheMainScreen) {
+    ShellSetup setup = outdatedControllerWithOwnBoxes();
+    setup.ownBoxes = false;
+    Shell shell(setup);
+    withFactoryConfiguration(shell);
+    shell.controller().FailNextRequest(device::kCodeEraseFlash, sim::Fault::EraseFailure);
+    shell.desktop.QueueAnswer(true);
+    shell.Plug();
+    ASSERT_TRUE(shell.FramesUntil([] { return shellState.currentState == STATE_UPDATE_ERROR; }));
+    EXPECT_STREQ(workerReport.statusLine.load(), "Erasing flash failed");
+    shell.Unplug();
+    shell.Frame();
+    EXPECT_EQ(shellState.currentState, STATE_UPDATE_ERROR);
+    shell.Plug();
+    shell.Frames(2); // the notice starts the attachment, the next frame acts on it
+    EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
+    EXPECT_EQ(shell.desktop.Count(kFirmwareQuestion), 1);
+    // Declined this time: the tool ends as on any declined upgrade.
+    EXPECT_TRUE(shell.Frame());
+    EXPECT_EQ(shell.desktop.Texts(MessageKind::Question),
+              (std::vector<std::string>{kFirmwareQuestion, kFirmwareQuestion}));
+    EXPECT_EQ(shell.desktop.Texts(MessageKind::Error), (std::vector<std::string>{kMustUpgradeFirmware}));
 }
 
 } // namespace

@@ -122,7 +122,8 @@ TEST_F(ModalLoopTest, ASecondModalStandsOverTheToolsScreen) {
             headless->SetFrameInput(input);
         });
         ASSERT_TRUE(engine->System_RunModal(modal, hgeBackdrop::Dimmed));
-        EXPECT_EQ(firstSquare, modalRun == 0 ? 0xFFFFFFFFu : 0xFF800000u) << "dimmed once, without the first square";
+        EXPECT_EQ(firstSquare, modalRun == 0 ? 0xFFFFFFFFu : 0xFF800000u)
+            << "dimmed once, without the first square";
     }
 }
 

@@ -46,6 +46,13 @@ constexpr SpriteArt Frame(FrameStyle style) {
 constexpr SpriteArt Mark(int mark) {
     return {"list mark", DrawListMark, nullptr, Look::Plain, Glyph::None, mark};
 }
+// The message boxes' buttons: a tick beside the words that accept, a cross beside those that decline.
+constexpr SpriteArt AcceptButton(const char* label, Look look) {
+    return LabelButton(label, Glyph::Tick, look);
+}
+constexpr SpriteArt DeclineButton(const char* label, Look look) {
+    return LabelButton(label, Glyph::Cross, look);
+}
 constexpr SpriteArt BoxIcon(int kind) {
     return {"message box icon", DrawBoxIcon, nullptr, Look::Plain, Glyph::None, kind};
 }
@@ -262,15 +269,15 @@ constexpr SpriteTableArray kTable = {{
     BoxIcon(kBoxIconError),        // 195
     BoxIcon(kBoxIconWarning),      // 196
     BoxIcon(kBoxIconInformation),  // 197
-    LabelButton("YES", Glyph::Tick, N),  // 198: the message boxes' buttons, normal, hover, pressed
-    LabelButton("YES", Glyph::Tick, H),  // 199
-    LabelButton("YES", Glyph::Tick, P),  // 200
-    LabelButton("NO", Glyph::Cross, N),  // 201
-    LabelButton("NO", Glyph::Cross, H),  // 202
-    LabelButton("NO", Glyph::Cross, P),  // 203
-    LabelButton("OK", Glyph::Tick, N),   // 204
-    LabelButton("OK", Glyph::Tick, H),   // 205
-    LabelButton("OK", Glyph::Tick, P),   // 206
+    AcceptButton("YES", N),        // 198: box buttons (normal, hover, pressed)
+    AcceptButton("YES", H),        // 199
+    AcceptButton("YES", P),        // 200
+    DeclineButton("NO", N),        // 201
+    DeclineButton("NO", H),        // 202
+    DeclineButton("NO", P),        // 203
+    AcceptButton("OK", N),         // 204
+    AcceptButton("OK", H),         // 205
+    AcceptButton("OK", P),         // 206
 }};
 
 // The names the screens draw by hold what they name.

@@ -26,7 +26,8 @@ struct ShellSetup {
     // Fetches the settings document at start-up; none: nothing is fetched.
     online::HttpClient* settingsClient = nullptr;
     // The boxes are the tool's own, drawn in its window and answered through OnModalFrame; they are
-    // recorded by the scripted desktop all the same.
+    // recorded by the scripted desktop all the same. OnModalFrame can be given only once the tool has
+    // started, so a run with boxes at start-up plugs its controller afterwards.
     bool ownBoxes = false;
 };
 

@@ -16,10 +16,8 @@ namespace {
 
 bool KindNamed(const char* name, platform::BoxKind& kind) {
     static constexpr std::pair<const char*, platform::BoxKind> kKinds[] = {
-        {"question", platform::BoxKind::Question},
-        {"error", platform::BoxKind::Error},
-        {"warning", platform::BoxKind::Warning},
-        {"information", platform::BoxKind::Information},
+        {"question", platform::BoxKind::Question}, {"error", platform::BoxKind::Error},
+        {"warning", platform::BoxKind::Warning},   {"information", platform::BoxKind::Information},
         {"plain", platform::BoxKind::Plain},
     };
     for (const auto& [known, value] : kKinds) {
@@ -55,7 +53,8 @@ int main(int argc, char** argv) {
         hgeFont largeFont = BuildFont(data::LargeFontDescription(), data::LargeFontTexture());
         SpriteAtlas atlas;
         LoadBuiltinAtlas(atlas);
-        const UIMessageBox box(kind, argv[3], &smallFont, &largeFont, engine->System_GetState(HGE_SCREENWIDTH),
+        const UIMessageBox box(kind, argv[3], &smallFont, &largeFont,
+                               engine->System_GetState(HGE_SCREENWIDTH),
                                engine->System_GetState(HGE_SCREENHEIGHT));
         const std::size_t button = static_cast<std::size_t>(std::atoi(argv[2]));
         if (button < box.Layout().buttons.size()) {

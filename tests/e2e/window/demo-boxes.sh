@@ -3,6 +3,7 @@
 # core fonts (only the server's built-in ones), the tool's own boxes answered with the mouse and the keyboard.
 #   demo-boxes.sh upgrade|sigterm DEMO PROBE OUTPUT_FOLDER
 # upgrade: the firmware question is clicked Yes, the boxes after the upgrade are answered with Enter, the
+#          offer to restore the old settings is declined with Escape, the
 #          main screen opens and Escape ends the demo.
 # sigterm: SIGTERM while the question is up ends the demo cleanly.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
@@ -87,6 +88,10 @@ for _ in $(seq 120); do
     sleep 0.5
 done
 grep -qF "$updated" "$log" || fail "the upgrade did not end with the updated notice"
+# Then the offer to restore the settings read before the upgrade: Escape declines it.
+sleep 1
+xdotool key --window "$window" Escape
+wait_for_log "Settings not restored" 10
 sleep 1
 shot main-screen
 grep -qF "Message box failed" "$log" && fail "a system box was tried"
