@@ -57,7 +57,7 @@ SettingsBackupStep stepSettingsBackup(WorkerReport& report) {
     }
     core::LogLine("%s", kSettingsNotSaved);
     return platform::CurrentDesktop().AskYesNo(kUpgradeAnywayQuestion) ? SettingsBackupStep::Ready
-                                                                        : SettingsBackupStep::Declined;
+                                                                       : SettingsBackupStep::Declined;
 }
 
 bool offerSettingsRestore() {

@@ -15,6 +15,7 @@ std::string writeFailureMessage() {
     char figures[96];
     std::snprintf(figures, sizeof figures, "0x%05X-0x%05X", static_cast<unsigned>(range->first),
                   static_cast<unsigned>(range->last));
-    return std::string(kWriteFailedMessage) + " \nWhat your controller holds differs from what was written at " +
-           figures + " (" + FlashAreaName(range->first) + ").\n";
+    return std::string(kWriteFailedMessage) +
+           " \nWhat your controller holds differs from what was written at " + figures + " (" +
+           FlashAreaName(range->first) + ").\n";
 }

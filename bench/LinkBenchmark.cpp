@@ -20,8 +20,8 @@
 #include "core/StateReset.h"
 #include "data/BuiltinAssets.h"
 #include "device/Commands.h"
-#include "online/ComboLibrary.h"
 #include "device/ControllerLink.h"
+#include "online/ComboLibrary.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedHidPort.h"
 
@@ -192,7 +192,8 @@ void FullUpdateOfEverySlot(benchmark::State& state) {
     state.counters["with_verification_ms"] = totalMilliseconds / runs;
     state.counters["without_verification_ms"] = (totalMilliseconds - verificationMilliseconds) / runs;
     state.counters["verification_ms"] = verificationMilliseconds / runs;
-    state.counters["verification_share"] = verificationMilliseconds / (totalMilliseconds - verificationMilliseconds);
+    state.counters["verification_share"] =
+        verificationMilliseconds / (totalMilliseconds - verificationMilliseconds);
     SetStatusLineListener(nullptr);
     core::ResetAllState();
 }

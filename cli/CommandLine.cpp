@@ -32,7 +32,8 @@ constexpr CommandHelp kCommands[] = {
      "valid, its four slots (feature, activation mode, icon colour) and the combo sequences it stores."},
     {"backup", "backup FILE",
      "Saves the controller's configuration image, combo block and custom picture into FILE."},
-    {"restore", "restore FILE", "Writes a backup made by 'backup' back into the controller, in full, verified."},
+    {"restore", "restore FILE",
+     "Writes a backup made by 'backup' back into the controller, in full, verified."},
     {"apply", "apply PROFILE",
      "Writes a .profile file into the controller as the window tool's profile load and write do."},
     {"upgrade", "upgrade [--restore | --no-restore]",
@@ -107,8 +108,9 @@ int Dispatch(CtlContext& context, const Request& request) {
         return ApplyCommand(context, request.operands.front());
     }
     if (name == "verify") {
-        return VerifyCommand(context, request.operands.empty() ? std::nullopt
-                                                               : std::optional<std::string>(request.operands.front()));
+        return VerifyCommand(context, request.operands.empty()
+                                          ? std::nullopt
+                                          : std::optional<std::string>(request.operands.front()));
     }
     const RestoreChoice restore = request.restore     ? RestoreChoice::Restore
                                   : request.noRestore ? RestoreChoice::KeepDefaults

@@ -30,7 +30,8 @@ std::vector<std::uint8_t> KeptFlash() {
 }
 
 bool Signed(const std::vector<std::uint8_t>& flash) {
-    return std::memcmp(flash.data() + kFirmwareFlashOffset, kFirmwareSignature, kFirmwareSignatureLength) == 0;
+    return std::memcmp(flash.data() + kFirmwareFlashOffset, kFirmwareSignature, kFirmwareSignatureLength) ==
+           0;
 }
 
 void ProgramFactory(sim::SimulatedController& controller) {

@@ -15,9 +15,14 @@ namespace cli {
 namespace {
 
 // The slot menu's words for each activation mode (bits 0-2 of the activation byte).
-constexpr const char* kActivationNames[] = {
-    "Not active", "Press F1 to toggle feature", "Press F2 to toggle feature", "Always active",
-    "Hold F1 to activate feature", "Hold F2 to activate feature", "mode 6", "mode 7"};
+constexpr const char* kActivationNames[] = {"Not active",
+                                            "Press F1 to toggle feature",
+                                            "Press F2 to toggle feature",
+                                            "Always active",
+                                            "Hold F1 to activate feature",
+                                            "Hold F2 to activate feature",
+                                            "mode 6",
+                                            "mode 7"};
 // The tiles 0 to 8 are plain colours, 9 to 17 patterns.
 constexpr const char* kPlainColourNames[] = {"green", "orange", "purple", "red", "grey",
                                              "cyan",  "yellow", "white",  "blue"};
@@ -90,23 +95,25 @@ void PrintInfoText(CtlContext& context, const Session& session, bool valid) {
 
 void PrintInfoJson(CtlContext& context, const Session& session, bool valid) {
     std::ostream& out = context.out;
-    out << "{\"path\": " << JsonString(session.Path()) << ", \"firmwareVersion\": " << session.FirmwareVersion()
+    out << "{\"path\": " << JsonString(session.Path())
+        << ", \"firmwareVersion\": " << session.FirmwareVersion()
         << ", \"bundledFirmwareVersion\": " << bundledFirmwareVersion
         << ", \"firmwareOutOfDate\": " << (session.FirmwareOutOfDate() ? "true" : "false")
         << ", \"configurationValid\": " << (valid ? "true" : "false") << ", \"slots\": [";
     for (int slot = 0; valid && slot < kSlotCount; ++slot) {
         const int mode = SlotActivation(slot) & kActivationModeMask;
-        out << (slot == 0 ? "" : ", ") << "{\"slot\": " << slot + 1 << ", \"featureCode\": " << SlotFeatureCode(slot)
-            << ", \"feature\": " << JsonString(FeatureName(SlotFeatureCode(slot))) << ", \"activationMode\": " << mode
-            << ", \"activation\": " << JsonString(kActivationNames[mode])
+        out << (slot == 0 ? "" : ", ") << "{\"slot\": " << slot + 1
+            << ", \"featureCode\": " << SlotFeatureCode(slot)
+            << ", \"feature\": " << JsonString(FeatureName(SlotFeatureCode(slot)))
+            << ", \"activationMode\": " << mode << ", \"activation\": " << JsonString(kActivationNames[mode])
             << ", \"iconColour\": " << SlotIconColour(slot)
             << ", \"iconColourName\": " << JsonString(ColourName(SlotIconColour(slot))) << "}";
     }
     out << "], \"combos\": [";
     const std::vector<ComboEntry> combos = valid ? StoredCombos() : std::vector<ComboEntry>{};
     for (std::size_t i = 0; i < combos.size(); ++i) {
-        out << (i == 0 ? "" : ", ") << "{\"id\": " << combos[i].id << ", \"name\": "
-            << (combos[i].name ? JsonString(combos[i].name) : "null")
+        out << (i == 0 ? "" : ", ") << "{\"id\": " << combos[i].id
+            << ", \"name\": " << (combos[i].name ? JsonString(combos[i].name) : "null")
             << ", \"game\": " << (combos[i].game ? JsonString(combos[i].game) : "null") << "}";
     }
     out << "]}\n";
@@ -126,7 +133,8 @@ int ListCommand(CtlContext& context, Output output) {
         for (std::size_t i = 0; i < found.size(); ++i) {
             context.out << (i == 0 ? "" : ", ") << "{\"path\": " << JsonString(found[i].path)
                         << ", \"openable\": " << (found[i].openable ? "true" : "false")
-                        << ", \"permissionDenied\": " << (found[i].permissionDenied ? "true" : "false") << "}";
+                        << ", \"permissionDenied\": " << (found[i].permissionDenied ? "true" : "false")
+                        << "}";
         }
         context.out << "]\n";
         return kExitSuccess;

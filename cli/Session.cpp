@@ -43,8 +43,8 @@ std::vector<FoundController> FindControllers(device::HidPort& port) {
 }
 
 std::string PermissionAdvice(const std::string& path) {
-    return "Controller at " + path + " cannot be opened: permission denied (install " + device::kUdevRuleName +
-           ")";
+    return "Controller at " + path + " cannot be opened: permission denied (install " +
+           device::kUdevRuleName + ")";
 }
 
 std::unique_ptr<Session> Session::Claim(CtlContext& context, int& exitStatus) {

@@ -148,14 +148,15 @@ int VerifyCommand(CtlContext& context, const std::optional<std::string>& path) {
         return kExitFailure;
     }
     ForgetReadBackMismatch();
-    const ReadBackOutcome outcome = VerifyFlash(*CurrentLink(), ExpectedFlash(image, selection,
-                                                                              path ? &backup.customPicture : nullptr));
+    const ReadBackOutcome outcome =
+        VerifyFlash(*CurrentLink(), ExpectedFlash(image, selection, path ? &backup.customPicture : nullptr));
     switch (outcome.result) {
     case ReadBackResult::Matches:
         context.out << "The controller holds what the tool writes for "
                     << (path ? *path : std::string("its settings")) << '\n';
         if (!path && AnySlotHolds(image, FEATURE_CUSTOM_IMAGE)) {
-            context.out << "Its custom picture was not compared: only a backup holds a copy to compare with\n";
+            context.out
+                << "Its custom picture was not compared: only a backup holds a copy to compare with\n";
         }
         return kExitSuccess;
     case ReadBackResult::Differs:

@@ -28,7 +28,8 @@ namespace {
 
 constexpr const char* kRestoreQuestion = "Restore the settings your controller had before the upgrade?";
 constexpr const char* kBackupFailed = "Your settings could not be saved before the upgrade";
-constexpr const char* kUpgradeAnyway = "Upgrade the firmware anyway? Your controller will get the default settings.";
+constexpr const char* kUpgradeAnyway =
+    "Upgrade the firmware anyway? Your controller will get the default settings.";
 constexpr const char* kUpdated = "Your controller had been updated to the latest version.";
 
 bool Ask(CtlContext& context, const char* question) {
@@ -125,11 +126,12 @@ int UpgradeCommand(CtlContext& context, RestoreChoice restore) {
     }
     // A controller whose image was not valid had no settings of its own: the tool gave it the defaults.
     if (!BackupImageValid(backup)) {
-        context.out << "The controller had no valid settings before the upgrade; it keeps the default settings\n";
+        context.out
+            << "The controller had no valid settings before the upgrade; it keeps the default settings\n";
         return kExitSuccess;
     }
-    const bool restoring =
-        restore == RestoreChoice::Restore || (restore == RestoreChoice::Ask && Ask(context, kRestoreQuestion));
+    const bool restoring = restore == RestoreChoice::Restore ||
+                           (restore == RestoreChoice::Ask && Ask(context, kRestoreQuestion));
     if (!restoring) {
         context.out << "The controller keeps the default settings\n";
         return kExitSuccess;

@@ -26,8 +26,8 @@ std::string WriteFailureText() {
         char figures[64];
         std::snprintf(figures, sizeof figures, "0x%05X-0x%05X", static_cast<unsigned>(range->first),
                       static_cast<unsigned>(range->last));
-        text += ": what the controller holds differs from what was written at " + std::string(figures) + " (" +
-                FlashAreaName(range->first) + ")";
+        text += ": what the controller holds differs from what was written at " + std::string(figures) +
+                " (" + FlashAreaName(range->first) + ")";
     }
     return text;
 }

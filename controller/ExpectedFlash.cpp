@@ -18,17 +18,17 @@ FlashAreas ExpectedFlash(const ConfigImage& sealedImage, const ComboSelection& s
     if (AnySlotHolds(sealedImage, FEATURE_COMBO_SEQUENCES)) {
         ComboSelection complete = selection;
         buildComboBlock(complete);
-        areas.push_back(WrittenArea(kComboFlashOffset, complete.comboBlock.data(), kComboBlockSize,
-                                    kComboBlockSize));
+        areas.push_back(
+            WrittenArea(kComboFlashOffset, complete.comboBlock.data(), kComboBlockSize, kComboBlockSize));
         for (int combo = 0; combo < complete.selectedCount && combo < kMaxSequences; ++combo) {
             const std::vector<std::uint8_t> names = ComboNameBytes(complete, combo);
-            areas.push_back(
-                WrittenArea(ComboNamesFlashOffset(combo), names.data(), kComboNameBlockBytes, kComboNameBlockBytes));
+            areas.push_back(WrittenArea(ComboNamesFlashOffset(combo), names.data(), kComboNameBlockBytes,
+                                        kComboNameBlockBytes));
         }
     }
     if (customPicture != nullptr && AnySlotHolds(sealedImage, FEATURE_CUSTOM_IMAGE)) {
-        areas.push_back(
-            WrittenArea(kCustomPictureFlashOffset, customPicture->data(), kCustomPictureBytes, kCustomPictureBytes));
+        areas.push_back(WrittenArea(kCustomPictureFlashOffset, customPicture->data(), kCustomPictureBytes,
+                                    kCustomPictureBytes));
     }
     return areas;
 }

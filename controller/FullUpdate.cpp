@@ -65,8 +65,10 @@ bool UploadComboNames(device::ControllerLink& link, const FullUpdateSnapshot& sn
         const std::vector<std::uint8_t> names = ComboNameBytes(selection, combo);
         const std::uint32_t offset = ComboNamesFlashOffset(combo);
         if (ok && device::EraseFlash(link, offset, kComboNameBlockBytes)) {
-            if (device::WriteFlash(link, offset, names.data(), kComboNameBlockBytes, device::Progress::Report)) {
-                written.push_back(WrittenArea(offset, names.data(), kComboNameBlockBytes, kComboNameBlockBytes));
+            if (device::WriteFlash(link, offset, names.data(), kComboNameBlockBytes,
+                                   device::Progress::Report)) {
+                written.push_back(
+                    WrittenArea(offset, names.data(), kComboNameBlockBytes, kComboNameBlockBytes));
             } else {
                 ok = false;
             }
@@ -194,8 +196,8 @@ bool UploadSlot(device::ControllerLink& link, const FullUpdateSnapshot& snapshot
                             device::Progress::Report)) {
         return false;
     }
-    written.push_back(WrittenArea(flashOffset, block.data(), static_cast<std::uint32_t>(block.size()),
-                                  kSlotBlockBytes));
+    written.push_back(
+        WrittenArea(flashOffset, block.data(), static_cast<std::uint32_t>(block.size()), kSlotBlockBytes));
     return true;
 }
 
@@ -222,7 +224,8 @@ bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& s
         if (device::EraseFlash(link, kComboFlashOffset, kComboBlockSize)) {
             if (device::WriteFlash(link, kComboFlashOffset, block.data(), kComboBlockSize,
                                    device::Progress::Report)) {
-                written.push_back(WrittenArea(kComboFlashOffset, block.data(), kComboBlockSize, kComboBlockSize));
+                written.push_back(
+                    WrittenArea(kComboFlashOffset, block.data(), kComboBlockSize, kComboBlockSize));
             } else {
                 ok = false;
             }
@@ -238,8 +241,8 @@ bool UploadFeatureData(device::ControllerLink& link, const FullUpdateSnapshot& s
                                     device::Progress::Report)) {
                 return false;
             }
-            written.push_back(
-                WrittenArea(kCustomPictureFlashOffset, picture.data(), kCustomPictureBytes, kCustomPictureBytes));
+            written.push_back(WrittenArea(kCustomPictureFlashOffset, picture.data(), kCustomPictureBytes,
+                                          kCustomPictureBytes));
         }
     }
     return ok;

@@ -95,7 +95,7 @@ bool ReadSettingsBackup(device::ControllerLink& link, int firmwareVersion, Setti
 
 bool BackupImageValid(const SettingsBackup& backup) {
     ConfigImage image = backup.image;
-    return ValidateConfig(image, core::ReadLe16(image.data(), kFirmwareVersionOffset));
+    return ValidateConfig(image, backup.firmwareVersion);
 }
 
 std::vector<std::uint8_t> EncodeSettingsBackup(const SettingsBackup& backup) {
@@ -120,7 +120,8 @@ BackupRead DecodeSettingsBackup(const std::vector<std::uint8_t>& bytes, Settings
     if (core::ReadLe16(bytes.data(), kFormatVersionOffset) > kBackupFormatVersion) {
         return BackupRead::NewerFormat;
     }
-    if (bytes.size() != kBackupFileSize || core::ReadLe16(bytes.data(), kHeaderSizeOffset) != kBackupHeaderSize ||
+    if (bytes.size() != kBackupFileSize ||
+        core::ReadLe16(bytes.data(), kHeaderSizeOffset) != kBackupHeaderSize ||
         core::ReadLe32(bytes.data(), kPayloadSizeOffset) != kBackupPayloadSize ||
         core::ReadLe32(bytes.data(), kChecksumField) != core::Crc32(bytes.data(), kChecksumField)) {
         return BackupRead::Damaged;

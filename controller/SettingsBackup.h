@@ -50,7 +50,8 @@ struct SettingsBackup {
 bool ReadSettingsBackup(device::ControllerLink& link, int firmwareVersion, SettingsBackup& backup,
                         std::atomic<int>* progress = nullptr);
 
-// The image passes the controller's checks for the firmware it was made for.
+// The image passes the checks attachment makes, for the firmware the controller ran when it was read: an
+// image the tool would have replaced by the defaults holds no settings to give back.
 bool BackupImageValid(const SettingsBackup& backup);
 
 std::vector<std::uint8_t> EncodeSettingsBackup(const SettingsBackup& backup);

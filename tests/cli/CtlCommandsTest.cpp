@@ -7,9 +7,9 @@
 
 #include "controller/ScreenPictures.h"
 #include "controller/SettingsBackup.h"
-#include "editors/ProfileFile.h"
 #include "core/ByteOrder.h"
 #include "device/Commands.h"
+#include "editors/ProfileFile.h"
 #include "platform/ControllerLock.h"
 #include "tests/cli/CtlFixture.h"
 
@@ -131,7 +131,8 @@ TEST_F(CtlTest, DamagedAndNewerBackupsAreRefusedBeforeAnythingIsWritten) {
     }
     const auto writeVariant = [&](const std::string& name, std::vector<std::uint8_t> variant) {
         std::ofstream(Path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(variant.data()), static_cast<std::streamsize>(variant.size()));
+            .write(reinterpret_cast<const char*>(variant.data()),
+                   static_cast<std::streamsize>(variant.size()));
         return Path(name);
     };
     std::vector<std::uint8_t> damaged = bytes;
@@ -146,7 +147,8 @@ TEST_F(CtlTest, DamagedAndNewerBackupsAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(err.str(), damagedFile + " is damaged: its size or check sum is wrong\n");
     EXPECT_EQ(Run({"restore", newerFile}), cli::kExitFailure);
     EXPECT_EQ(err.str(),
-              newerFile + " was saved by a newer version of Orvix Customizer; update this one to restore it\n");
+              newerFile +
+                  " was saved by a newer version of Orvix Customizer; update this one to restore it\n");
     EXPECT_EQ(Run({"verify", damagedFile}), cli::kExitFailure);
     EXPECT_TRUE(controller->Requests().empty()) << "a refused file never reaches the controller";
 }

@@ -119,7 +119,9 @@ protected:
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
 
-    std::vector<std::uint8_t> FlashImage() const { return controller->Flash(kConfigFlashOffset, kConfigSize); }
+    std::vector<std::uint8_t> FlashImage() const {
+        return controller->Flash(kConfigFlashOffset, kConfigSize);
+    }
 
     std::filesystem::path folder;
     std::shared_ptr<sim::SimulatedController> controller;

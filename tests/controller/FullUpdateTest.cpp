@@ -326,8 +326,8 @@ TEST_F(FullUpdateTest, CustomImageSlot) {
     EXPECT_EQ(link->percent, 100);
     EXPECT_EQ(StatusLines(),
               (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
-                                        "Uploading Feature 3", "Uploading Custom Image",
-                                        kVerifyingStatusLine, "Complete"}));
+                                        "Uploading Feature 3", "Uploading Custom Image", kVerifyingStatusLine,
+                                        "Complete"}));
 
     const std::vector<std::uint8_t> expected(pictureState.customPictureBuffer.begin(),
                                              pictureState.customPictureBuffer.end());
@@ -353,8 +353,9 @@ TEST_F(FullUpdateTest, NoChangedSlotWritesTheImageAlone) {
     FullUpdateWorker(link, *snapshot, workerReport);
     ExpectCompleted();
     EXPECT_FALSE(link->blockProgress);
-    EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
-                                                       kVerifyingStatusLine, "Complete"}));
+    EXPECT_EQ(StatusLines(),
+              (std::vector<std::string>{"Initialising Controller Update", "Writing Feature Data",
+                                        kVerifyingStatusLine, "Complete"}));
     const auto requests = recorder.Requests();
     // The erase, the image, the image read back, the closing version request.
     ASSERT_EQ(requests.size(), 1u + 97u + 97u + 1u);

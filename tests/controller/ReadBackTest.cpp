@@ -33,8 +33,9 @@ protected:
 
     int Requests(std::uint8_t code) const {
         const auto requests = controller->Requests();
-        return static_cast<int>(std::count_if(requests.begin(), requests.end(),
-                                              [code](const sim::RequestRecord& r) { return r.code == code; }));
+        return static_cast<int>(
+            std::count_if(requests.begin(), requests.end(),
+                          [code](const sim::RequestRecord& r) { return r.code == code; }));
     }
     bool Logged(const std::string& line) const {
         const auto lines = core::CapturedLogLines();

@@ -66,10 +66,12 @@ TEST_F(SettingsBackupTest, DamagedNewerAndForeignFilesAreRefused) {
         {"one byte longer", [](auto& bytes) { bytes.push_back(0); }, BackupRead::Damaged},
         {"a newer format", [](auto& bytes) { core::WriteLe16(bytes.data(), 8, kBackupFormatVersion + 1); },
          BackupRead::NewerFormat},
-        {"a newer, longer format", [](auto& bytes) {
+        {"a newer, longer format",
+         [](auto& bytes) {
              core::WriteLe16(bytes.data(), 8, kBackupFormatVersion + 1);
              bytes.resize(bytes.size() + 100);
-         }, BackupRead::NewerFormat},
+         },
+         BackupRead::NewerFormat},
         {"another magic", [](auto& bytes) { bytes[0] = 'X'; }, BackupRead::NotABackup},
         {"empty", [](auto& bytes) { bytes.clear(); }, BackupRead::NotABackup},
     };
@@ -79,8 +81,9 @@ TEST_F(SettingsBackupTest, DamagedNewerAndForeignFilesAreRefused) {
         SettingsBackup loaded;
         EXPECT_EQ(DecodeSettingsBackup(bytes, loaded), test.expected) << test.name;
     }
-    EXPECT_EQ(BackupReadMessage(BackupRead::NewerFormat, "old.orvix-backup"),
-              "old.orvix-backup was saved by a newer version of Orvix Customizer; update this one to restore it");
+    EXPECT_EQ(
+        BackupReadMessage(BackupRead::NewerFormat, "old.orvix-backup"),
+        "old.orvix-backup was saved by a newer version of Orvix Customizer; update this one to restore it");
     SettingsBackup loaded;
     EXPECT_EQ(LoadSettingsBackup((folder / "missing").string(), loaded), BackupRead::Unreadable);
 }

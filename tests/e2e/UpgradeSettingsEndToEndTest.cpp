@@ -74,8 +74,8 @@ protected:
         shell->desktop.QueueAnswer(true);
         shell->desktop.QueueAnswer(restore);
         shell->Plug();
-        ASSERT_TRUE(shell->FramesUntil(
-            [] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
+        ASSERT_TRUE(
+            shell->FramesUntil([] { return shellState.currentState == STATE_FIRMWARE_FINAL_NOTIFICATION; }));
         shell->CompleteReset();
         ASSERT_TRUE(shell->FramesUntil([this] {
             return shellState.currentState == STATE_WORKING &&
@@ -100,7 +100,8 @@ TEST_F(UpgradeSettingsEndToEnd, YesBringsTheOldSettingsCombosAndPictureOntoTheNe
     ConfigImage expected = old.image;
     core::WriteLe16(expected.data(), kFirmwareVersionOffset, bundledFirmwareVersion);
     SealConfig(expected);
-    EXPECT_EQ(Flash(kConfigFlashOffset, kConfigSize), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(Flash(kConfigFlashOffset, kConfigSize),
+              std::vector<std::uint8_t>(expected.begin(), expected.end()));
     ComboSelection built = old.selection;
     buildComboBlock(built);
     EXPECT_EQ(Flash(kComboFlashOffset, kComboBlockSize),
@@ -153,7 +154,8 @@ TEST_F(UpgradeSettingsEndToEnd, UnsavedSettingsAreAskedAboutBeforeAnythingIsEras
     EXPECT_TRUE(harness::logged(kSettingsNotSaved));
     // Declining the upgrade question again ends the program, as it always does; nothing was erased.
     EXPECT_EQ(shell->controller().FirmwareVersion(), kOldFirmware);
-    EXPECT_EQ(Flash(kConfigFlashOffset, kConfigSize), std::vector<std::uint8_t>(old.image.begin(), old.image.end()));
+    EXPECT_EQ(Flash(kConfigFlashOffset, kConfigSize),
+              std::vector<std::uint8_t>(old.image.begin(), old.image.end()));
 }
 
 } // namespace

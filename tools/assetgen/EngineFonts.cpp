@@ -32,7 +32,7 @@ std::string CharLine(const PackedGlyph& glyph) {
     // The quote itself cannot be written quoted, nor a code beyond ASCII; the format takes their codes in
     // hex.
     if (glyph.code == '"' || glyph.code > kLastCode) {
-        char hex[3];
+        char hex[8];
         std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(glyph.code));
         line += hex;
     } else {

@@ -25,7 +25,8 @@ cleanup() {
     kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display XDG_STATE_HOME=$output/state
+# A settings folder of its own: a window scale the user chose would move the buttons the probe names.
+export DISPLAY=$display XDG_STATE_HOME=$output/state XDG_CONFIG_HOME=$output/config
 for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
