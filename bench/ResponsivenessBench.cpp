@@ -174,13 +174,17 @@ public:
         if (lastFrame_) {
             const double gap = Milliseconds(now - *lastFrame_);
             for (const Operation during : {lastOperation_, operation}) {
-                auto& longest = longest_[static_cast<int>(during)];
-                longest = std::max(longest, gap);
+                const auto index = static_cast<std::size_t>(during);
+                if (gap > longest_[index]) {
+                    longest_[index] = gap;
+                    longestState_[index] = lastState_;
+                }
             }
         }
         ++frames_[static_cast<int>(operation)];
         lastFrame_ = now;
         lastOperation_ = operation;
+        lastState_ = shellState.currentState;
         if (next_ == stages_.size()) {
             return false;
         }
@@ -206,8 +210,9 @@ public:
             const char* remark = frames_[operation] == 0       ? " (NOT SEEN)"
                                  : longest_[operation] > 100.0 ? " (ABOVE 100 ms)"
                                                                : "";
-            std::printf("  %-17s longest frame gap %6.1f ms over %5d frames%s\n", kOperationNames[operation],
-                        longest_[operation], frames_[operation], remark);
+            std::printf("  %-17s longest frame gap %6.1f ms (after a frame in state %2d) over %5d frames%s\n",
+                        kOperationNames[operation], longest_[operation], longestState_[operation],
+                        frames_[operation], remark);
         }
     }
 
@@ -219,6 +224,8 @@ private:
     const char* failed_ = nullptr;
     std::optional<Clock::time_point> lastFrame_;
     Operation lastOperation_ = Operation::None;
+    AppState lastState_ = STATE_WAITING;
+    std::array<AppState, static_cast<std::size_t>(Operation::Count)> longestState_{};
     std::array<double, static_cast<std::size_t>(Operation::Count)> longest_{};
     std::array<int, static_cast<std::size_t>(Operation::Count)> frames_{};
 };

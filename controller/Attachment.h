@@ -58,13 +58,14 @@ struct AttachResult {
     }
 };
 
-// Starts an attachment on a thread of its own (beside any worker, which keeps the link it holds), after the link this thread holds is let go of. devicePath: the
-// path an arrival notice names, or nullptr to search every HID interface. upgradeUnderWay: the firmware
-// worker began; the configuration is then not read. Nothing shared changes until the result is taken.
+// Lets go of the link this thread holds, then starts an attachment on a thread of its own, beside any
+// worker (which keeps the link it was given). devicePath: the path an arrival notice names, or nullptr to
+// search every HID interface. upgradeUnderWay: the firmware worker began; the configuration is then not
+// read. Nothing shared changes until the result is taken.
 void StartAttachment(const char* devicePath, bool upgradeUnderWay = false);
 // An attachment was started and its result not taken yet.
 bool AttachmentPending();
-// Its worker has not finished yet.
+// Its thread has not finished yet.
 bool AttachmentRunning();
 // Once the worker has finished: the link, version, configuration and flags it found become the shared state,
 // and the result says what the shell is to do. nullopt while it runs, and when none is pending.

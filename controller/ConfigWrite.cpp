@@ -1,4 +1,4 @@
-// The quick write: the configuration image alone, written and read back on the worker.
+// The quick write: the configuration image alone, on the user-interface thread.
 #include "controller/ConfigWrite.h"
 
 #include "controller/Attachment.h"
@@ -45,7 +45,8 @@ void StartQuickWrite() {
         SealConfig(configState.controllerConfig);
     }
     pendingQuickWrite.Start([link, image = configState.controllerConfig] {
-        if (!link || !WriteConfigBlock(*link, image) || !VerifyFlash(*link, {ConfigBlockArea(image)}).Matches()) {
+        if (!link || !WriteConfigBlock(*link, image) ||
+            !VerifyFlash(*link, {ConfigBlockArea(image)}).Matches()) {
             return false;
         }
         int ignoredVersion = 0;

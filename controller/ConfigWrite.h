@@ -17,12 +17,13 @@ bool WriteConfigBlock(device::ControllerLink& link, const ConfigImage& sealedIma
 FlashArea ConfigBlockArea(const ConfigImage& sealedImage);
 
 // On the user-interface thread: seals configState.controllerConfig and starts writing a copy of it on the
-// worker, on the current link (without a link nothing is sealed, and the write fails).
+// worker, on the current link, and reading it back (without a link nothing is sealed, and the write fails).
 void StartQuickWrite();
 // A quick write was started and its result not taken yet.
 bool QuickWritePending();
-// Once the worker has finished: whether the image was written (false when there was no link or a transfer
-// failed), the change flags cleared either way. nullopt while it runs, and when none is pending.
+// Once the worker has finished: whether the image was written and read back the same (false when there was
+// no link, a transfer failed or the flash differs), the change flags cleared either way. nullopt while it
+// runs, and when none is pending.
 std::optional<bool> TakeQuickWrite();
 // Starts a quick write and waits for its result.
 bool QuickWrite();

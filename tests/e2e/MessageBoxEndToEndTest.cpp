@@ -299,7 +299,7 @@ TEST(FailedUpgrade, AReplugAsksAgainOverTheMainScreen) {
     shell.Frame();
     EXPECT_EQ(shellState.currentState, STATE_UPDATE_ERROR);
     shell.Plug();
-    shell.Frames(2); // the arrival starts the attachment, the next frame greets it
+    shell.Frames(2); // the notice starts the attachment, the next frame acts on it
     EXPECT_EQ(shellState.currentState, STATE_CONTROLLER_TWEEN_IN);
     EXPECT_EQ(shell.desktop.Count(kFirmwareQuestion), 1);
     // Declined this time: the tool ends as on any declined upgrade.
