@@ -2,11 +2,8 @@
 // erased, and offered back once the upgrade has written the default configuration.
 #pragma once
 
+#include "controller/SettingsBackup.h"
 #include "core/WorkerReport.h"
-
-inline constexpr const char* kRestoreSettingsQuestion =
-    "Restore the settings your controller had before the upgrade?";
-inline constexpr const char* kSettingsNotSaved = "Your settings could not be saved before the upgrade";
 
 enum class SettingsBackupStep {
     Reading,  // the worker reads the settings; the progress screen shows it

@@ -1,7 +1,6 @@
 // backup, restore, apply and verify: the controller's settings to and from files, and the check that it
 // holds what the tool writes.
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 
@@ -83,15 +82,11 @@ int RestoreCommand(CtlContext& context, const std::string& path) {
 }
 
 int ApplyCommand(CtlContext& context, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::vector<std::uint8_t> bytes;
+    if (!editors::ReadProfileFile(path, bytes)) {
         context.err << editors::kProfileReadError << '\n';
         return kExitFailure;
     }
-    // One byte more than a profile, so a longer file is seen as such.
-    std::vector<std::uint8_t> bytes(editors::kProfileSize + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
     ConfigImage loaded{};
     if (!editors::DecodeProfile(bytes, loaded)) {
         context.err << editors::kProfileNotValid << '\n';

@@ -26,8 +26,6 @@
 namespace cli {
 namespace {
 
-constexpr const char* kRestoreQuestion = "Restore the settings your controller had before the upgrade?";
-constexpr const char* kBackupFailed = "Your settings could not be saved before the upgrade";
 constexpr const char* kUpgradeAnyway =
     "Upgrade the firmware anyway? Your controller will get the default settings.";
 constexpr const char* kUpdated = "Your controller had been updated to the latest version.";
@@ -55,8 +53,8 @@ bool SaveSettings(CtlContext& context, const Session& session, RestoreChoice res
     if (backed) {
         return true;
     }
-    core::LogLine("%s", kBackupFailed);
-    context.err << kBackupFailed << '\n';
+    core::LogLine("%s", kSettingsNotSaved);
+    context.err << kSettingsNotSaved << '\n';
     switch (restore) {
     case RestoreChoice::KeepDefaults:
         return true;
@@ -131,7 +129,7 @@ int UpgradeCommand(CtlContext& context, RestoreChoice restore) {
         return kExitSuccess;
     }
     const bool restoring = restore == RestoreChoice::Restore ||
-                           (restore == RestoreChoice::Ask && Ask(context, kRestoreQuestion));
+                           (restore == RestoreChoice::Ask && Ask(context, kRestoreSettingsQuestion));
     if (!restoring) {
         context.out << "The controller keeps the default settings\n";
         return kExitSuccess;

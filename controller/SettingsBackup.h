@@ -14,6 +14,11 @@
 #include "controller/CustomPicture.h"
 #include "device/ControllerLink.h"
 
+// What the player is asked around a firmware upgrade, in the window and on the command line alike.
+inline constexpr const char* kRestoreSettingsQuestion =
+    "Restore the settings your controller had before the upgrade?";
+inline constexpr const char* kSettingsNotSaved = "Your settings could not be saved before the upgrade";
+
 // The file, little-endian throughout:
 //
 //   offset  size   field

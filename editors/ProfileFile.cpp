@@ -50,30 +50,6 @@ bool isRegularFile(int descriptor) {
     return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Reads at most limit bytes; false when the path cannot be opened or names no regular file. The open does not
-// wait, so a named pipe nobody writes to cannot hold the tool.
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit) {
-    FileCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.descriptor < 0 || !isRegularFile(file.descriptor)) {
-        return false;
-    }
-    bytes.resize(limit);
-    std::size_t filled = 0;
-    while (filled < limit) {
-        const ssize_t got = ::read(file.descriptor, bytes.data() + filled, limit - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    // A file that cannot be read to its end comes back short, and so is not a valid profile.
-    bytes.resize(filled);
-    return true;
-}
-
 bool writeAll(int descriptor, const std::uint8_t* bytes, std::size_t length) {
     while (length > 0) {
         const ssize_t written = ::write(descriptor, bytes, length);
@@ -170,14 +146,37 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std:
     return true;
 }
 
+bool ReadProfileFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    // One byte more than a profile, so a longer file is seen as such.
+    constexpr std::size_t limit = kProfileSize + 1;
+    FileCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.descriptor < 0 || !isRegularFile(file.descriptor)) {
+        return false;
+    }
+    bytes.resize(limit);
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t got = ::read(file.descriptor, bytes.data() + filled, limit - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    // A file that cannot be read to its end comes back short, and so is not a valid profile.
+    bytes.resize(filled);
+    return true;
+}
+
 void loadProfile() {
     const std::optional<std::string> path = platform::CurrentDesktop().ChooseFileToOpen(dialogOptions(true));
     if (!path) {
         return;
     }
     std::vector<std::uint8_t> bytes;
-    // One byte more than a profile, so a longer file is seen as such.
-    if (!readFile(*path, bytes, kProfileSize + 1)) {
+    if (!ReadProfileFile(*path, bytes)) {
         reportError(kProfileReadError);
         return;
     }

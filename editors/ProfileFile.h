@@ -31,6 +31,10 @@ ProfileBytes EncodeProfile(const ConfigImage& image);
 // whose layout identifier and size the controller takes.
 bool DecodeProfile(const std::vector<std::uint8_t>& bytes, ConfigImage& image);
 
+// Reads what could be a profile (at most one byte more than one); false when the path cannot be opened or
+// names no regular file. The open does not wait, so a named pipe nobody writes to cannot hold the caller.
+bool ReadProfileFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
 // Writes a temporary file beside the file path names (links followed) and renames it over that file, so a
 // failed save never leaves a partly written file in place of the old one; the new file keeps the old one's
 // permissions. Where no file may be created in that folder, the file itself is rewritten. False when the path

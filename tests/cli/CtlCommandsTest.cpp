@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "controller/ScreenPictures.h"
@@ -184,6 +186,13 @@ TEST_F(CtlTest, ApplyWritesAProfileInFull) {
     std::ofstream(Path("short.profile")) << "VOCP";
     EXPECT_EQ(Run({"apply", Path("short.profile")}), cli::kExitFailure);
     EXPECT_EQ(err.str(), "Profile data is not valid!\n");
+
+    // A named pipe nobody writes to is refused at once rather than waited on.
+    const std::string pipe = Path("pipe.profile");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    err.str("");
+    EXPECT_EQ(Run({"apply", pipe}), cli::kExitFailure);
+    EXPECT_EQ(err.str(), std::string(editors::kProfileReadError) + "\n");
 }
 
 TEST_F(CtlTest, AnotherHolderOfTheControllerIsNamedAndNothingIsSent) {

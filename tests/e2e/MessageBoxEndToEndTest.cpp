@@ -271,12 +271,12 @@ TEST(RemovalDuringUpgrade, ReasonThenOneQuestionOnItsReturnAndYesUpgrades) {
     EXPECT_EQ(shell.controller().Flash(kConfigFlashOffset, kConfigSize), harness::SealedDefaultImage());
     // One box at a time, each answered before the next: the upgraded controller's old configuration is
     // then replaced, and says so, before the upgrade's own notice.
-    EXPECT_EQ(shell.desktop.Messages(),
-              (std::vector<platform::RecordedMessage>{{MessageKind::Question, kFirmwareQuestion, true},
-                                                      {MessageKind::Question, kFirmwareQuestion, true},
-                                                      {MessageKind::Error, kConfigResetMessage, false},
-                                                      {MessageKind::Notice, kUpdatedMessage, false},
-                                                      {MessageKind::Question, kRestoreSettingsQuestion, false}}));
+    EXPECT_EQ(shell.desktop.Messages(), (std::vector<platform::RecordedMessage>{
+                                            {MessageKind::Question, kFirmwareQuestion, true},
+                                            {MessageKind::Question, kFirmwareQuestion, true},
+                                            {MessageKind::Error, kConfigResetMessage, false},
+                                            {MessageKind::Notice, kUpdatedMessage, false},
+                                            {MessageKind::Question, kRestoreSettingsQuestion, false}}));
 }
 
 } // namespace
