@@ -12,7 +12,6 @@
 #include "controller/ExpectedFlash.h"
 #include "controller/ReadBack.h"
 #include "controller/SettingsBackup.h"
-#include "core/ByteOrder.h"
 #include "editors/ProfileFile.h"
 
 namespace cli {
@@ -100,14 +99,8 @@ int ApplyCommand(CtlContext& context, const std::string& path) {
     if (RefuseOutOfDate(context, *session)) {
         return kExitFailure;
     }
-    // As the profile load of the slot menu: the image, made for the carried firmware, and every slot to be
-    // written; the combo selection and the custom picture stay the controller's.
-    configState.controllerConfig = loaded;
-    core::WriteLe16(configState.controllerConfig.data(), kFirmwareVersionOffset, bundledFirmwareVersion);
-    configState.featureDataChanged = true;
-    for (auto& changed : configState.slotDataChanged) {
-        changed = true;
-    }
+    // As the profile load of the slot menu.
+    editors::AdoptProfile(loaded);
     if (!WriteInFull(context)) {
         return kExitFailure;
     }

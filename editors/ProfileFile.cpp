@@ -170,6 +170,16 @@ bool ReadProfileFile(const std::string& path, std::vector<std::uint8_t>& bytes) 
     return true;
 }
 
+void AdoptProfile(const ConfigImage& image) {
+    configState.controllerConfig = image;
+    core::WriteLe16(configState.controllerConfig.data(), kFirmwareVersionOffset, bundledFirmwareVersion);
+    configState.featureDataChanged = true;
+    for (auto& changed : configState.slotDataChanged) {
+        changed = true;
+    }
+    configState.updatesPending = true;
+}
+
 void loadProfile() {
     const std::optional<std::string> path = platform::CurrentDesktop().ChooseFileToOpen(dialogOptions(true));
     if (!path) {
@@ -185,13 +195,7 @@ void loadProfile() {
         reportError(kProfileNotValid);
         return;
     }
-    configState.controllerConfig = loaded;
-    core::WriteLe16(configState.controllerConfig.data(), kFirmwareVersionOffset, bundledFirmwareVersion);
-    configState.featureDataChanged = true;
-    for (auto& changed : configState.slotDataChanged) {
-        changed = true;
-    }
-    configState.updatesPending = true;
+    AdoptProfile(loaded);
 }
 
 void saveProfile() {

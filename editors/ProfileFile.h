@@ -41,6 +41,10 @@ bool ReadProfileFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 // names anything but a regular file or a file yet to be made.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* bytes, std::size_t length);
 
+// A decoded profile becomes the configuration to write: made for the carried firmware, every slot to be
+// written; the combo selection and the custom picture stay as they are.
+void AdoptProfile(const ConfigImage& image);
+
 // The slot menu's two items; both report their own failures.
 void loadProfile();
 void saveProfile();
